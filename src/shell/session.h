@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/configuration.h"
+#include "shell/settings_check.h"
+#include "shell/source_database.h"
+
+namespace zentrail {
+
+// The settings and the source connection of a running program. Made once at start by
+// StartSession and handed to whatever needs them; it must outlive every screen using it.
+struct Session {
+    std::filesystem::path configFile;
+    Configuration config;
+    SourceDatabase db;
+
+    // Folder whose "runs" subfolder receives the run reports: the configuration file's.
+    std::filesystem::path ReportFolder() const;
+};
+
+struct SessionOptions {
+    // The file named on the command line, which must exist; none: Config.txt in the program
+    // folder, where a missing file means the defaults.
+    std::optional<std::filesystem::path> configFile;
+    // What the program is about to do, for the settings check.
+    SettingsUse use = SettingsUse::kTransfer;
+    // Told once the configuration has been read, before the settings are checked; `found`
+    // false means there was no file and the defaults apply.
+    std::function<void(const std::filesystem::path& file, bool found)> configRead;
+};
+
+// Why a session could not start; each program words it for its operator.
+struct SessionFailure {
+    enum class Step {
+        kConfigMissing,     // the named file is not there; `detail` is its path
+        kConfigUnreadable,  // `detail` says why
+        kSettingsRejected,  // `detail` names the key and its value
+        kSourceNotOpened,   // `detail` and `dbError` are the database's, `source` is SQL_ODBC
+    };
+    Step step;
+    std::string detail;
+    long dbError = 0;
+    std::string source{};
+};
+
+struct SessionStart {
+    std::unique_ptr<Session> session;       // set when the start worked
+    std::optional<SessionFailure> failure;  // set otherwise
+};
+
+// Reads the configuration, checks the settings, then opens the source database, in this order,
+// stopping at the first step that fails.
+SessionStart StartSession(const SessionOptions& options);
+
+}  // namespace zentrail
