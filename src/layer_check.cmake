@@ -2,7 +2,7 @@
 # Against the direction of the layers the compiler must not find the header; along it, the
 # probe must build, so that a failure above is known to come from the include alone.
 set(ZENTRAIL_LAYER_PROBES
-    "zentrail_common  shell/platform.h          refused"
+    "zentrail_common  shell/configuration.h     refused"
     "zentrail_common  tally/xml_escape.h        refused"
     "zentrail_shell   tally/xml_escape.h        refused"
     "zentrail_shell   screens/screen_context.h  refused"

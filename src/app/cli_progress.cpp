@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/platform.h"
 #include "common/printable_text.h"
-#include "shell/platform.h"
 #include "shell/terminal_text.h"
 
 namespace zentrail {

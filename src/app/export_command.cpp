@@ -1,6 +1,7 @@
 #include "app/export_command.h"
 
 #include "app/stop_on_signals.h"
+#include "common/platform.h"
 
 namespace zentrail::cli {
 
@@ -23,7 +24,7 @@ void ExportCommand::AddOptions(CLI::App& command) {
 
 void ExportCommand::Prepare(ScreenContext& context) const {
     context.reportCapacity = reportCapacity_;
-    context.saveRequestsTo = saveRequestsTo_;
+    context.saveRequestsTo = platform::PathFromUtf8(saveRequestsTo_);
     context.post = !noPost_;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/csv_output.h"
 #include "app/screen_command.h"
+#include "common/platform.h"
 #include "screens/calendar_date.h"
 #include "screens/journal/transfer_journal.h"
 #include "screens/screen_registry.h"
@@ -30,9 +31,10 @@ int JournalCommand::Execute(const GlobalOptions& global) {
         *bound = *text;
     }
     const std::filesystem::path path = JournalBeside(
-        global.configPath.empty() ? ConfigFilePath() : std::filesystem::path(global.configPath));
+        global.configPath.empty() ? ConfigFilePath() : platform::PathFromUtf8(global.configPath));
     if (!std::filesystem::exists(path))
-        return Fail("no transfer journal at " + path.string() + ": nothing was exported yet");
+        return Fail("no transfer journal at " + platform::PathText(path) +
+                    ": nothing was exported yet");
     try {
         TransferJournal journal(path);
         PrintCsvLine(std::cout,

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/stop_on_signals.h"
+#include "common/platform.h"
 #include "screens/screen_registry.h"
-#include "shell/platform.h"
 #include "shell/settings_check.h"
 
 namespace zentrail::cli {
@@ -29,8 +29,9 @@ std::string FailureText(const SessionFailure& failure, const std::string& config
 
 void TellWhereTheConfigurationCameFrom(const std::filesystem::path& file, bool found) {
     std::cerr << "zentrail-cli: "
-              << (found ? "configuration read from " + file.string()
-                        : "no configuration file at " + file.string() + "; the defaults apply")
+              << (found ? "configuration read from " + platform::PathText(file)
+                        : "no configuration file at " + platform::PathText(file) +
+                              "; the defaults apply")
               << "\n";
 }
 
@@ -65,7 +66,7 @@ int ScreenCommand::Execute(const GlobalOptions& global) {
                     " (--from) is after the last day " + toDate->DisplayText() + " (--to)");
 
     SessionOptions options;
-    if (!global.configPath.empty()) options.configFile = global.configPath;
+    if (!global.configPath.empty()) options.configFile = platform::PathFromUtf8(global.configPath);
     options.use = Use();
     options.configRead = TellWhereTheConfigurationCameFrom;
     SessionStart start = StartSession(options);

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail::cli {
 

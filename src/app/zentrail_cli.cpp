@@ -1,6 +1,7 @@
 // zentrail-cli: lists or transfers the documents of one screen, for scheduled runs and tests.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/cli_command.h"
@@ -9,7 +10,7 @@
 #include "app/journal_command.h"
 #include "app/pending_command.h"
 #include "app/screen_command.h"
-#include "shell/platform.h"
+#include "common/platform.h"
 
 using zentrail::cli::Command;
 
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     for (const std::unique_ptr<Command>& command : commands)
         command->AddOptions(*app.add_subcommand(command->Name(), command->Description()));
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = zentrail::platform::Utf8Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? zentrail::cli::kExitClean : zentrail::cli::kExitUsage;

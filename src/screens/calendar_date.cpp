@@ -4,7 +4,7 @@
 
 #include "common/ascii.h"
 #include "common/calendar.h"
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail {
 

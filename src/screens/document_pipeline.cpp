@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "shell/platform.h"
+#include "common/platform.h"
 #include "shell/source_database.h"
 
 namespace zentrail {

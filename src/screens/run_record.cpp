@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/csv.h"
+#include "common/platform.h"
 #include "tally/number_text.h"
 
 namespace zentrail {
@@ -80,12 +81,12 @@ RunReport::RunReport(const std::filesystem::path& folder, const std::string& scr
         std::string name = screen + "-" + timestamp;
         if (attempt > 1) name += "-" + std::to_string(attempt);
         path_ = runs / (name + ".csv");
-        // "x": never overwrite the report of another run; "b": the same bytes on every system.
-        file_ = std::fopen(path_.string().c_str(), "wbx");
+        // Never the report of another run; written as bytes, the same on every system.
+        file_ = platform::CreateNewFile(path_);
         if (file_ == nullptr && !std::filesystem::exists(path_)) break;
     }
     if (file_ == nullptr)
-        throw std::runtime_error("cannot create the run report " + path_.string());
+        throw std::runtime_error("cannot create the run report " + platform::PathText(path_));
 }
 
 RunReport::~RunReport() {
@@ -101,7 +102,7 @@ void RunReport::Put(const std::string& text) {
     if (std::fflush(file_) != 0 && error == 0) error = errno;
     if (error == 0 && room < text.size()) error = ENOSPC;
     if (error != 0)
-        throw RunReportError("cannot write the run report " + path_.string() + ": " +
+        throw RunReportError("cannot write the run report " + platform::PathText(path_) + ": " +
                              std::strerror(error));
 }
 
@@ -127,7 +128,7 @@ void RunRecord::Begin(size_t listedRows, std::unique_ptr<RunReport> report) {
     counts_.listed = static_cast<long>(listedRows);
     report_ = std::move(report);
     if (!report_) return;
-    counts_.reportPath = report_->Path().string();
+    counts_.reportPath = platform::PathText(report_->Path());
     try {
         report_->WriteHead();
     } catch (const RunReportError& e) {

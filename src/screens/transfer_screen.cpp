@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/platform.h"
 #include "screens/journal/body_digest.h"
 #include "screens/line_reader.h"
-#include "shell/platform.h"
 #include "shell/recordset.h"
 #include "tally/date_text.h"
 #include "tally/masters/tally_master.h"
@@ -388,7 +388,8 @@ void TransferScreen::CheckTallyRuns() {
         case TallyCheck::Status::NotRunning:
             stopReason_ = "Tally is not running at " + context_.config.TallyAddress();
             if (!context_.configFile.empty())
-                stopReason_ += " (SERVER and PORT in " + context_.configFile.string() + ")";
+                stopReason_ +=
+                    " (SERVER and PORT in " + platform::PathText(context_.configFile) + ")";
             throw StopRun{};
         case TallyCheck::Status::Stopped:
             stopReason_ = kStoppedByOperator;
@@ -441,7 +442,7 @@ void TransferScreen::FinishExport() {
     heldDocuments_.clear();
     heldMasters_.clear();
     if (folderSink_) {
-        record_.Counts().savedFolder = folderSink_->Folder().string();
+        record_.Counts().savedFolder = platform::PathText(folderSink_->Folder());
         record_.Counts().savedFiles = folderSink_->FilesWritten();
     }
     if (!counts.reportPath.empty())

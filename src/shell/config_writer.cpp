@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail {
 
@@ -131,7 +131,7 @@ std::string ConfigText(std::string_view present, const Configuration& config) {
 }
 
 void WriteConfig(const std::filesystem::path& path, const Configuration& config) {
-    const std::string where = path.string();
+    const std::string where = platform::PathText(path);
     std::string present;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/ascii.h"
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail {
 
@@ -101,7 +101,7 @@ Configuration ReadConfig(const std::filesystem::path& path) {
         config.strSqlUser = "sa";
         return config;
     }
-    std::string where = path.string();
+    std::string where = platform::PathText(path);
     if (std::filesystem::is_directory(status))
         throw ConfigError("Cannot read the configuration file " + where + ": it is a folder");
     std::ifstream file(path, std::ios::binary);

@@ -1,8 +1,8 @@
 #include "shell/session.h"
 
+#include "common/platform.h"
 #include "shell/db_error.h"
 #include "shell/odbc_connection.h"
-#include "shell/platform.h"
 #include "shell/sqlite_connection.h"
 
 namespace zentrail {
@@ -18,14 +18,15 @@ std::filesystem::path JournalBeside(const std::filesystem::path& configFile) {
 std::string SourceNotOpenedHeadline(const std::string& strSqlOdbc,
                                     const std::filesystem::path& configFile) {
     const std::string where =
-        configFile.empty() ? std::string()
-                           : " (SQL_ODBC in " + std::filesystem::absolute(configFile).string() + ")";
+        configFile.empty()
+            ? std::string()
+            : " (SQL_ODBC in " + platform::PathText(std::filesystem::absolute(configFile)) + ")";
     if (LooksLikeSqliteFile(strSqlOdbc) && !IsConnectionString(strSqlOdbc)) {
-        std::filesystem::path file(strSqlOdbc);
+        std::filesystem::path file = platform::PathFromUtf8(strSqlOdbc);
         if (file.is_relative()) file = platform::ProgramFolder() / file;
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
-            return "No database file at " + file.string() + where;
+            return "No database file at " + platform::PathText(file) + where;
     }
     return "Cannot open the source database " + ShownSource(strSqlOdbc) + where;
 }
@@ -36,7 +37,7 @@ SessionStart StartSession(const SessionOptions& options) {
     session->configFile = options.configFile.value_or(ConfigFilePath());
     const std::filesystem::path& file = session->configFile;
     if (options.configFile && !std::filesystem::exists(file))
-        return {nullptr, SessionFailure{Step::kConfigMissing, file.string()}};
+        return {nullptr, SessionFailure{Step::kConfigMissing, platform::PathText(file)}};
     try {
         const bool found = std::filesystem::exists(file);
         session->config = ReadConfig(file);

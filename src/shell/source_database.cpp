@@ -1,8 +1,8 @@
 #include "shell/source_database.h"
 
+#include "common/platform.h"
 #include "shell/configuration.h"
 #include "shell/odbc_connection.h"
-#include "shell/platform.h"
 #include "shell/sqlite_connection.h"
 
 namespace zentrail {

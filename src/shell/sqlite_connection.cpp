@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ascii.h"
+#include "common/platform.h"
 #include "common/utf8_text.h"
 #include "shell/iso_date.h"
 #include "shell/source_text.h"
@@ -99,7 +100,7 @@ bool LooksLikeSqliteFile(const std::string& strSqlOdbc) {
 std::optional<std::filesystem::path> SqliteSourceFile(const std::string& strSqlOdbc,
                                                       const std::filesystem::path& programFolder) {
     if (!LooksLikeSqliteFile(strSqlOdbc)) return std::nullopt;
-    std::filesystem::path file(strSqlOdbc);
+    std::filesystem::path file = platform::PathFromUtf8(strSqlOdbc);
     if (file.is_relative()) file = programFolder / file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "common/platform.h"
+
 namespace zentrail {
 
 namespace {
@@ -27,8 +29,8 @@ std::string SystemError() { return std::strerror(errno != 0 ? errno : EIO); }
 // written is removed, so that no import meets half a request.
 std::string WriteNewFile(const std::filesystem::path& path, const std::string& bytes) {
     errno = 0;
-    // "x": a file already there is never overwritten.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "wbx"));
+    // A file already there is never overwritten.
+    std::unique_ptr<std::FILE, FileCloser> file(platform::CreateNewFile(path));
     if (!file) return SystemError();
     std::string failure;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
@@ -67,22 +69,23 @@ RequestFolderSink::RequestFolderSink(std::filesystem::path folder, TextEncoding 
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error || !std::filesystem::is_directory(folder_, error))
-        throw RequestFolderError("Cannot save requests in " + folder_.string() + ": " +
+        throw RequestFolderError("Cannot save requests in " + platform::PathText(folder_) + ": " +
                                  (error ? error.message() : "it is not a folder"));
     if (!std::filesystem::is_empty(folder_, error) || error)
         throw RequestFolderError(
-            "Cannot save requests in " + folder_.string() + ": " +
+            "Cannot save requests in " + platform::PathText(folder_) + ": " +
             (error ? error.message() : "the folder already holds files; name a new or empty one"));
 }
 
 ExchangeResult RequestFolderSink::Deliver(const Request& request, const std::atomic<bool>* stop) {
-    const std::filesystem::path path =
-        folder_ / SavedRequestName(written_ + 1, request.form, request.document);
+    const std::filesystem::path path = folder_ / platform::PathFromUtf8(SavedRequestName(
+                                                     written_ + 1, request.form, request.document));
     const std::string failure = WriteNewFile(path, EncodeRequest(request.body, encoding_));
     if (!failure.empty()) {
         ExchangeResult result;
         result.outcome = Outcome::NotSent;
-        result.message = "The request could not be saved to " + path.string() + ": " + failure;
+        result.message =
+            "The request could not be saved to " + platform::PathText(path) + ": " + failure;
         result.notSaved = true;
         return result;
     }

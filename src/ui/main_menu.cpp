@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QUrl>
 
+#include "common/platform.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -48,7 +49,7 @@ void OpenRunReports(frmMain& window, const std::filesystem::path& configFile) {
                                                     std::string(error.what())));
         return;
     }
-    const QString path = QString::fromStdString(folder.string());
+    const QString path = QString::fromStdString(platform::PathText(folder));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         MessageBox::Critical(&window, "Zentrail",
                              "No program on this computer opened the folder " + path);

@@ -1,5 +1,6 @@
 #include "ui/program_start.h"
 
+#include "common/platform.h"
 #include "ui/main_menu.h"
 #include "ui/message_box.h"
 
@@ -33,7 +34,7 @@ std::string StartUpFailureText(const StartUpFailure& failure) {
 int StartProgram(const std::optional<std::string>& configOption, TallyTransport& tally,
                  StartedProgram& program) {
     SessionOptions options;
-    if (configOption) options.configFile = *configOption;
+    if (configOption) options.configFile = platform::PathFromUtf8(*configOption);
     // The windows export, so the settings must allow a transfer before anything is opened.
     options.use = SettingsUse::kTransfer;
     SessionStart start = StartSession(options);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/ascii.h"
+#include "common/platform.h"
 #include "screens/calendar_date.h"
 #include "shell/config_writer.h"
 #include "shell/settings_check.h"
@@ -78,7 +79,7 @@ SettingsDialog::SettingsDialog(std::filesystem::path configFile, SettingsTestOpt
     setObjectName("SettingsDialog");
     auto* layout = new QVBoxLayout(this);
 
-    auto* file = new QLabel(Text(configFile_.string()), this);
+    auto* file = new QLabel(Text(platform::PathText(configFile_)), this);
     file->setObjectName("lblConfigFile");
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(file);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/platform.h"
+#include "common/platform.h"
 
 namespace zentrail {
 namespace {

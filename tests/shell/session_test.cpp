@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "common/platform.h"
 #include "shell/source_fixture.h"
 
 namespace zentrail {

@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "common/platform.h"
 #include "shell/configuration.h"
-#include "shell/platform.h"
 
 namespace zentrail {
 namespace {

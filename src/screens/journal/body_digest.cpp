@@ -1,14 +1,11 @@
 #include "screens/journal/body_digest.h"
 
-#include <openssl/sha.h>
-
-#include <array>
+#include "common/platform.h"
 
 namespace zentrail {
 
 std::string BodyDigest(std::string_view body) {
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256(reinterpret_cast<const unsigned char*>(body.data()), body.size(), digest.data());
+    const std::array<unsigned char, 32> digest = platform::Sha256(body);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     text.reserve(digest.size() * 2);

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/platform.h"
 #include "common/utf8_text.h"
-#include "shell/platform.h"
 
 namespace zentrail {
 
@@ -244,7 +244,8 @@ struct TransferJournal::RunLog {
 
 void TransferJournal::Fail(const std::string& what) const {
     std::string why = db_ && db_->db ? sqlite3_errmsg(db_->db) : "out of memory";
-    throw JournalError("the transfer journal " + path_.string() + " " + what + ": " + why);
+    throw JournalError("the transfer journal " + platform::PathText(path_) + " " + what + ": " +
+                       why);
 }
 
 sqlite3_stmt* TransferJournal::Prepare(const std::string& sql, const char* what) const {
@@ -259,8 +260,8 @@ TransferJournal::TransferJournal(const std::filesystem::path& path,
     : path_(path), db_(std::make_unique<Database>()), logCapacity_(logCapacity) {
     std::error_code ignored;  // a folder that cannot be made shows in the open's error
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-    if (sqlite3_open_v2(path.string().c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(platform::PathText(path).c_str(), &db_->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         Fail("cannot be opened");
     sqlite3_extended_result_codes(db_->db, 1);
     // Another program reading the journal holds it only for moments.
@@ -283,37 +284,41 @@ TransferJournal::~TransferJournal() {
 }
 
 std::filesystem::path TransferJournal::RunLogPath(int64_t run) const {
-    return path_.string() + ".run-" + std::to_string(run);
+    std::filesystem::path log = path_;
+    log += ".run-" + std::to_string(run);
+    return log;
 }
 
 void TransferJournal::Log(const std::string& line) {
     if (logCapacity_ && run_->written + line.size() > *logCapacity_)
-        throw JournalError("the transfer journal " + path_.string() +
+        throw JournalError("the transfer journal " + platform::PathText(path_) +
                            " cannot be written: " + std::strerror(ENOSPC));
     try {
         run_->file->Append(line);
     } catch (const std::system_error& e) {
-        throw JournalError("the transfer journal " + path_.string() +
+        throw JournalError("the transfer journal " + platform::PathText(path_) +
                            " cannot be written: " + e.code().message());
     }
     run_->written += line.size();
 }
 
 void TransferJournal::FoldLeftLogs() {
-    const std::string prefix = path_.filename().string() + ".run-";
+    const std::string prefix = platform::PathText(path_.filename()) + ".run-";
     std::error_code error;
     std::vector<std::filesystem::path> logs;
     for (const auto& entry : std::filesystem::directory_iterator(
              path_.has_parent_path() ? path_.parent_path() : ".", error))
-        if (entry.path().filename().string().starts_with(prefix)) logs.push_back(entry.path());
+        if (platform::PathText(entry.path().filename()).starts_with(prefix))
+            logs.push_back(entry.path());
     if (error) Fail("cannot be read (" + error.message() + ")");
     for (const std::filesystem::path& log : logs) {
         std::unique_ptr<platform::AppendOnlyFile> held;
         try {
             held = platform::AppendOnlyFile::Take(log, true);
         } catch (const std::system_error& e) {
-            throw JournalError("the transfer journal " + path_.string() +
-                               " cannot be read: " + log.string() + ": " + e.code().message());
+            throw JournalError("the transfer journal " + platform::PathText(path_) +
+                               " cannot be read: " + platform::PathText(log) + ": " +
+                               e.code().message());
         }
         if (held) Fold(log);  // else a run still going holds it
     }
@@ -360,8 +365,8 @@ void TransferJournal::Fold(const std::filesystem::path& log) {
     Store(ordered);
     std::error_code error;
     if (!std::filesystem::remove(log, error) && error)
-        throw JournalError("the transfer journal " + path_.string() + " cannot remove " +
-                           log.string() + ": " + error.message());
+        throw JournalError("the transfer journal " + platform::PathText(path_) + " cannot remove " +
+                           platform::PathText(log) + ": " + error.message());
 }
 
 void TransferJournal::Store(const std::vector<JournalRow>& rows) {
@@ -445,7 +450,7 @@ int64_t TransferJournal::BeginRun(const std::string& screen, const std::string& 
     try {
         run->file = platform::AppendOnlyFile::Take(run->path);
     } catch (const std::system_error& e) {
-        throw JournalError("the transfer journal " + path_.string() +
+        throw JournalError("the transfer journal " + platform::PathText(path_) +
                            " cannot be written: " + e.code().message());
     }
     run_ = std::move(run);
@@ -470,8 +475,8 @@ void TransferJournal::EndRun() {
     run->file.reset();
     std::error_code error;
     if (!std::filesystem::remove(run->path, error) && error)
-        throw JournalError("the transfer journal " + path_.string() + " cannot remove " +
-                           run->path.string() + ": " + error.message());
+        throw JournalError("the transfer journal " + platform::PathText(path_) + " cannot remove " +
+                           platform::PathText(run->path) + ": " + error.message());
 }
 
 std::vector<JournalRow> TransferJournal::CloseUnfinished(const std::string& screen,

@@ -43,6 +43,9 @@ TEST(BodyDigest, IsTheSha256OfTheBytes) {
     EXPECT_EQ(BodyDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(BodyDigest("abc"),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // Longer than one 64-byte block.
+    EXPECT_EQ(BodyDigest("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
 
 TEST(OutcomeToken, EveryOutcomeReadsBack) {

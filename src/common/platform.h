@@ -1,13 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The only place that talks to the operating system directly.
 namespace zentrail::platform {
+
+// The program's arguments, the program's name first, as UTF-8 (Windows hands them to main in
+// its ANSI code page, which cannot hold every name).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// A path named by UTF-8 text (the configuration, the command line, names from the source), and
+// a path as UTF-8 text for messages and for SQLite. The program's text is UTF-8 everywhere; a
+// Windows path is not, and its narrow string() would lose or refuse what the code page lacks.
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string PathText(const std::filesystem::path& path);
+
+// Creates the file at `path` for writing bytes as they are; a file already there is never
+// opened. Null, with errno set, when it cannot.
+std::FILE* CreateNewFile(const std::filesystem::path& path);
 
 // Folder of the running executable.
 std::filesystem::path ProgramFolder();
@@ -85,6 +101,10 @@ private:
     size_t mapped_ = 0;
     char* map_ = nullptr;
 };
+
+// The SHA-256 digest of `bytes`, from the system's own cryptography. Throws std::runtime_error
+// when the system cannot give one.
+std::array<unsigned char, 32> Sha256(std::string_view bytes);
 
 // Cells a terminal gives the character: 0 for combining marks, 2 for wide ones, else 1.
 int DisplayWidth(char32_t c);

@@ -1,10 +1,12 @@
-#include "shell/platform.h"
+#include "common/platform.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 #ifdef _WIN32
@@ -17,11 +19,15 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <bcrypt.h>
+#include <shellapi.h>
 // windows.h names a function of its own so; this file defines platform::ReplaceFile.
 #undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <locale.h>
+#include <openssl/sha.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -29,7 +35,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cwchar>
 #endif
@@ -37,6 +42,86 @@
 #include <cstdlib>
 
 namespace zentrail::platform {
+
+#ifdef _WIN32
+namespace {
+
+std::string Utf8Of(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(size) - 1);
+    return utf8;
+}
+
+}  // namespace
+#endif
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < count; ++i) arguments.push_back(Utf8Of(wide[i]));
+        LocalFree(wide);
+        if (count == argc) return arguments;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // The C runtime Windows ships has no "x" mode; CREATE_NEW is the same promise.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+            case ERROR_FILE_EXISTS:
+            case ERROR_ALREADY_EXISTS:
+                errno = EEXIST;
+                break;
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+                errno = ENOENT;
+                break;
+            case ERROR_ACCESS_DENIED:
+            case ERROR_WRITE_PROTECT:
+                errno = EACCES;
+                break;
+            case ERROR_DISK_FULL:
+                errno = ENOSPC;
+                break;
+            default:
+                errno = EIO;
+        }
+        return nullptr;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        errno = EIO;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) _close(descriptor);
+    return file;
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
 
 std::filesystem::path ProgramFolder() {
 #ifdef _WIN32
@@ -393,6 +478,36 @@ void AppendOnlyFile::Append(std::string_view text) {
     if (end_ + text.size() > mapped_) Grow(end_ + text.size());
     std::memcpy(map_ + end_, text.data(), text.size());
     end_ += text.size();
+}
+
+std::array<unsigned char, 32> Sha256(std::string_view bytes) {
+    std::array<unsigned char, 32> digest{};
+#ifdef _WIN32
+    // One provider for the process; a hash object of it serves one thread at a time.
+    static const BCRYPT_ALG_HANDLE provider = [] {
+        BCRYPT_ALG_HANDLE handle = nullptr;
+        if (BCryptOpenAlgorithmProvider(&handle, BCRYPT_SHA256_ALGORITHM, nullptr, 0) < 0)
+            return BCRYPT_ALG_HANDLE{nullptr};
+        return handle;
+    }();
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (provider == nullptr || BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0) < 0)
+        throw std::runtime_error("the system gives no SHA-256");
+    bool failed = false;
+    constexpr size_t kLargestPart = 1u << 30;  // the call takes a 32-bit length
+    for (size_t done = 0; !failed && done < bytes.size(); done += kLargestPart) {
+        const size_t part = std::min(kLargestPart, bytes.size() - done);
+        auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + done));
+        failed = BCryptHashData(hash, data, static_cast<ULONG>(part), 0) < 0;
+    }
+    failed = failed || BCryptFinishHash(hash, digest.data(), digest.size(), 0) < 0;
+    BCryptDestroyHash(hash);
+    if (failed) throw std::runtime_error("the system could not work out a SHA-256");
+#else
+    static_assert(SHA256_DIGEST_LENGTH == 32);
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+#endif
+    return digest;
 }
 
 }  // namespace zentrail::platform
