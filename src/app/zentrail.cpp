@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
         "Zentrail: transfers the documents of the distributor database into Tally");
     parser.addHelpOption();
     QCommandLineOption config(
-        "config", "configuration file (default: Config.txt beside the program)", "FILE");
+        "config",
+        "configuration file (default: Config.txt beside the program, or in the user's settings "
+        "folder when the program is installed)",
+        "FILE");
     parser.addOption(config);
     parser.process(app);
 

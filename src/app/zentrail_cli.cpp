@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
     app.fallthrough();  // global options may also follow the command
     app.set_version_flag("--version", std::string("zentrail-cli ") + ZENTRAIL_VERSION);
     zentrail::cli::GlobalOptions global;
-    app.add_option("--config", global.configPath,
-                   "configuration file (default: Config.txt beside the program)");
+    app.add_option(
+        "--config", global.configPath,
+        "configuration file (default: Config.txt beside the program, or in the user's settings "
+        "folder when the program is installed)");
     app.footer(
         "SCREEN: " + zentrail::cli::ScreenList() +
         ".\nThe dates (--from, --to; YYYY-MM-DD) default to today.\n"

@@ -156,9 +156,8 @@ int main(int argc, char** argv) {
     sales->close();
     Settle();
 
-    auto* about = new zentrail::ui::frmAbout(main);
-    about->setWindowModality(Qt::WindowModal);
-    about->show();
+    main->ShowAboutBox();
+    zentrail::ui::frmAbout* about = main->OpenAboutBox();
     ok &= Save(about, folder, "about.png");
     about->close();
     return ok ? 0 : 1;

@@ -21,7 +21,9 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <bcrypt.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 // windows.h names a function of its own so; this file defines platform::ReplaceFile.
 #undef ReplaceFile
 #else
@@ -142,6 +144,119 @@ std::filesystem::path ProgramFolder() {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return std::filesystem::current_path();
     return self.parent_path();
+#endif
+}
+
+namespace {
+
+// A name no other process or call picks: the process's id and a count.
+std::filesystem::path ProbeName() {
+    static std::atomic<unsigned> count{0};
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(::getpid());
+#endif
+    return ".zentrail-write-test-" + std::to_string(process) + "-" + std::to_string(++count);
+}
+
+#ifdef _WIN32
+// A known folder of this user or machine; empty when the system has none.
+std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
+    PWSTR wide = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide);
+    std::filesystem::path folder;
+    if (SUCCEEDED(result) && wide != nullptr) folder = std::filesystem::path(wide);
+    CoTaskMemFree(wide);  // owed also when the call failed
+    return folder;
+}
+#endif
+
+bool SameName(const std::filesystem::path& a, const std::filesystem::path& b) {
+#ifdef _WIN32
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+#else
+    return a == b;
+#endif
+}
+
+}  // namespace
+
+bool FolderWritable(const std::filesystem::path& folder) {
+    // A name taken meanwhile (a probe left by a process that died) is tried again under another.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path probe = folder / ProbeName();
+#ifdef _WIN32
+        // Gone with the handle, also if this process dies before it is closed.
+        const HANDLE handle = CreateFileW(
+            probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return CloseHandle(handle) != 0;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+#else
+        const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            // A folder that takes a file but will not give it back is no place to write either.
+            return ::unlink(probe.c_str()) == 0;
+        }
+        if (errno != EEXIST) return false;
+#endif
+    }
+    return false;
+}
+
+std::vector<std::filesystem::path> SystemProgramFolders() {
+#ifdef _WIN32
+    std::vector<std::filesystem::path> folders;
+    for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
+        std::filesystem::path folder = KnownFolder(*id);
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    return folders;
+#else
+    return {"/usr", "/opt"};
+#endif
+}
+
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path inner = path.lexically_normal();
+    const std::filesystem::path outer = folder.lexically_normal();
+    auto name = inner.begin();
+    for (const std::filesystem::path& wanted : outer) {
+        if (wanted.empty()) break;  // the end of "folder/"
+        if (name == inner.end() || !SameName(*name, wanted)) return false;
+        ++name;
+    }
+    return true;
+}
+
+std::filesystem::path UserSettingsFolder() {
+#ifdef _WIN32
+    const std::filesystem::path roaming = KnownFolder(FOLDERID_RoamingAppData);
+    return roaming.empty() ? roaming : roaming / "Zentrail";
+#else
+    // As the XDG base directories have it: an unset, empty or relative value does not count.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config != '\0' && std::filesystem::path(config).is_absolute())
+        return std::filesystem::path(config) / "zentrail";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".config" / "zentrail";
+    return {};
+#endif
+}
+
+void SetEnvironmentValue(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable.
+    if (const errno_t error = _putenv_s(name.c_str(), value ? value->c_str() : ""); error != 0)
+        throw std::system_error(error, std::generic_category(), "cannot set " + name);
+#else
+    const int result = value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    if (result != 0) throw std::system_error(errno, std::generic_category(), "cannot set " + name);
 #endif
 }
 

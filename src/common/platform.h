@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,34 @@ std::FILE* CreateNewFile(const std::filesystem::path& path);
 
 // Folder of the running executable.
 std::filesystem::path ProgramFolder();
+
+// Whether this process can make a file in `folder` now. Only trying tells (permissions, access
+// lists, a read-only mount all have a say), so a file of a new name is made there and removed at
+// once. False for a missing folder.
+bool FolderWritable(const std::filesystem::path& folder);
+
+// Where installed programs live, whose folders hold no user's files: Program Files (64- and
+// 32-bit) on Windows, /usr and /opt elsewhere.
+std::vector<std::filesystem::path> SystemProgramFolders();
+
+// Whether `path` is `folder` or lies inside it, name by name after lexical normalisation, as
+// the system compares names (Windows ignores case).
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// The user's own folder for the program's settings: %APPDATA%\Zentrail on Windows, else
+// $XDG_CONFIG_HOME/zentrail or ~/.config/zentrail. Empty when the system names none.
+std::filesystem::path UserSettingsFolder();
+
+// Sets the environment variable `name` of this process, or removes it when `value` is none.
+// Throws std::system_error when the system refuses.
+void SetEnvironmentValue(const std::string& name, const std::optional<std::string>& value);
+
+// Built for Windows: for the few checks that mean something else there.
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
 
 // Host name of this machine ("localhost" when it cannot be read).
 std::string LocalHostName();

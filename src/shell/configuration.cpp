@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/platform.h"
+#include "shell/settings_place.h"
 
 namespace zentrail {
 
@@ -150,7 +151,9 @@ std::string Configuration::TallyUrl() const { return "http://" + TallyAddress();
 
 bool Configuration::RequestsInUtf16() const { return Upper(TrimBlanks(strEncoding)) == "UTF-16"; }
 
-std::filesystem::path ConfigFilePath() { return platform::ProgramFolder() / "Config.txt"; }
+std::filesystem::path ConfigFilePath() {
+    return ChooseSettingsPlace(std::nullopt, ReadSettingsFacts()).configFile;
+}
 
 Configuration ReadConfig() { return ReadConfig(ConfigFilePath()); }
 

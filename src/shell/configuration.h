@@ -43,10 +43,11 @@ inline constexpr size_t kMaxConfigLineLength = 64 * 1024;
 // file exists but cannot be read as text.
 Configuration ReadConfig(const std::filesystem::path& path);
 
-// Config.txt in the program folder.
+// Config.txt where the program keeps it when no file is named (see ChooseSettingsPlace): the
+// file both the desktop and the command line use.
 std::filesystem::path ConfigFilePath();
 
-// Reads Config.txt from the program folder.
+// Reads that Config.txt.
 Configuration ReadConfig();
 
 }  // namespace zentrail

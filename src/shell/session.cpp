@@ -11,8 +11,12 @@ std::filesystem::path Session::ReportFolder() const {
     return std::filesystem::absolute(configFile).parent_path();
 }
 
+std::filesystem::path RunsFolderBeside(const std::filesystem::path& configFile) {
+    return std::filesystem::absolute(configFile).parent_path() / "runs";
+}
+
 std::filesystem::path JournalBeside(const std::filesystem::path& configFile) {
-    return std::filesystem::absolute(configFile).parent_path() / "runs" / "journal.db";
+    return RunsFolderBeside(configFile) / "journal.db";
 }
 
 std::string SourceNotOpenedHeadline(const std::string& strSqlOdbc,
@@ -31,14 +35,30 @@ std::string SourceNotOpenedHeadline(const std::string& strSqlOdbc,
     return "Cannot open the source database " + ShownSource(strSqlOdbc) + where;
 }
 
+namespace {
+
+// What decides where the settings are kept. A named file needs none: reading them tries a write
+// beside the program.
+SettingsFacts FactsFor(const SessionOptions& options) {
+    if (options.configFile) return {};
+    return options.facts ? *options.facts : ReadSettingsFacts();
+}
+
+}  // namespace
+
 SessionStart StartSession(const SessionOptions& options) {
     using Step = SessionFailure::Step;
+    if (options.configFile && !std::filesystem::exists(*options.configFile))
+        return {nullptr,
+                SessionFailure{Step::kConfigMissing, platform::PathText(*options.configFile)}};
     auto session = std::make_unique<Session>();
-    session->configFile = options.configFile.value_or(ConfigFilePath());
     const std::filesystem::path& file = session->configFile;
-    if (options.configFile && !std::filesystem::exists(file))
-        return {nullptr, SessionFailure{Step::kConfigMissing, platform::PathText(file)}};
     try {
+        const PreparedSettings prepared = PrepareSettings(options.configFile, FactsFor(options));
+        session->configFile = prepared.place.configFile;
+        session->settingsKind = prepared.place.kind;
+        session->firstStart = prepared.firstStart;
+        if (prepared.firstStart && options.firstStart) options.firstStart(prepared.place);
         const bool found = std::filesystem::exists(file);
         session->config = ReadConfig(file);
         if (options.configRead) options.configRead(file, found);

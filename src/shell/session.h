@@ -8,17 +8,25 @@
 
 #include "shell/configuration.h"
 #include "shell/settings_check.h"
+#include "shell/settings_place.h"
 #include "shell/source_database.h"
 
 namespace zentrail {
 
-// The settings and the source connection of a running program. Made once at start by
-// StartSession and handed to whatever needs them; it must outlive every screen using it.
+// The "runs" folder beside the configuration file `configFile`: run reports and the journal
+// live with the settings they were made with.
+std::filesystem::path RunsFolderBeside(const std::filesystem::path& configFile);
+
 // Where the journal of every request sent is kept for the configuration file `configFile`.
 std::filesystem::path JournalBeside(const std::filesystem::path& configFile);
 
+// The settings and the source connection of a running program. Made once at start by
+// StartSession and handed to whatever needs them; it must outlive every screen using it.
 struct Session {
     std::filesystem::path configFile;
+    SettingsKind settingsKind = SettingsKind::kNamedOnCommandLine;
+    // No Config.txt was there when the program started (see PreparedSettings).
+    bool firstStart = false;
     Configuration config;
     SourceDatabase db;
 
@@ -29,9 +37,14 @@ struct Session {
 };
 
 struct SessionOptions {
-    // The file named on the command line, which must exist; none: Config.txt in the program
-    // folder, where a missing file means the defaults.
+    // The file named on the command line, which must exist; none: Config.txt where
+    // PrepareSettings puts it, where a missing file means the defaults.
     std::optional<std::filesystem::path> configFile;
+    // What decides that place; none: this machine's, read when no file is named.
+    std::optional<SettingsFacts> facts;
+    // Told on a first start, before the file is read, so that the operator can fill it in; what
+    // the file then holds is what the session reads. May throw ConfigError.
+    std::function<void(const SettingsPlace& place)> firstStart;
     // What the program is about to do, for the settings check.
     SettingsUse use = SettingsUse::kTransfer;
     // Told once the configuration has been read, before the settings are checked; `found`
@@ -66,8 +79,8 @@ struct SessionStart {
     std::optional<SessionFailure> failure;  // set otherwise
 };
 
-// Reads the configuration, checks the settings, then opens the source database, in this order,
-// stopping at the first step that fails.
+// Prepares the settings file (see PrepareSettings), reads it, checks the settings, then opens
+// the source database, in this order, stopping at the first step that fails.
 SessionStart StartSession(const SessionOptions& options);
 
 }  // namespace zentrail

@@ -5,10 +5,24 @@
 #include <QVBoxLayout>
 
 #include "ui/pictures.h"
+#include "ui/settings_paths.h"
 
 namespace zentrail::ui {
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+namespace {
+
+QLabel* PathLabel(QWidget* parent, const QString& text, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+frmAbout::frmAbout(const std::filesystem::path& configFile, QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Zentrail");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -27,6 +41,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
                                  "<p>Made by the Zentrail developers.</p>")
                       .arg(QStringLiteral(ZENTRAIL_VERSION)));
     layout->addWidget(text);
+    if (!configFile.empty()) {
+        layout->addWidget(PathLabel(this, SettingsFileText(configFile), "settingsFileLabel"));
+        layout->addWidget(PathLabel(this, RunsFolderText(configFile), "runsFolderLabel"));
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "common/platform.h"
+#include "shell/session.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -58,8 +59,7 @@ void OpenRunReports(frmMain& window, const std::filesystem::path& configFile) {
 }  // namespace
 
 std::filesystem::path RunReportsFolder(const std::filesystem::path& configFile) {
-    const std::filesystem::path folder =
-        std::filesystem::absolute(configFile).parent_path() / "runs";
+    const std::filesystem::path folder = RunsFolderBeside(configFile);
     std::filesystem::create_directories(folder);
     return folder;
 }

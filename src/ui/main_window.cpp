@@ -139,7 +139,7 @@ void frmMain::OpenEntry() {
 }
 
 void frmMain::ShowAboutBox() {
-    if (!about_) about_ = new frmAbout(this);
+    if (!about_) about_ = new frmAbout(context_.configFile, this);
     about_->setWindowModality(Qt::WindowModal);
     about_->show();
 }

@@ -1,5 +1,7 @@
 #include "ui/program_start.h"
 
+#include <QLabel>
+
 #include "common/platform.h"
 #include "ui/main_menu.h"
 #include "ui/message_box.h"
@@ -31,12 +33,22 @@ std::string StartUpFailureText(const StartUpFailure& failure) {
     return failure.headline.empty() ? numbered : failure.headline + "\n" + numbered;
 }
 
-int StartProgram(const std::optional<std::string>& configOption, TallyTransport& tally,
+int StartProgram(const ProgramStartOptions& startOptions, TallyTransport& tally,
                  StartedProgram& program) {
     SessionOptions options;
-    if (configOption) options.configFile = platform::PathFromUtf8(*configOption);
+    if (startOptions.configOption)
+        options.configFile = platform::PathFromUtf8(*startOptions.configOption);
+    options.facts = startOptions.facts;
     // The windows export, so the settings must allow a transfer before anything is opened.
     options.use = SettingsUse::kTransfer;
+    // Nothing set up yet: the operator fills in the settings before the source is opened. A
+    // template that cannot be read fails the start as the file itself would.
+    options.firstStart = [&tests = startOptions.settingsTests](const SettingsPlace& place) {
+        SettingsDialog dialog(place.configFile, tests);
+        dialog.lblRestart->setText(
+            "Zentrail has no settings yet: it starts with what is saved here.");
+        dialog.exec();
+    };
     SessionStart start = StartSession(options);
     if (start.failure) {
         MessageBox::Critical(
@@ -50,8 +62,15 @@ int StartProgram(const std::optional<std::string>& configOption, TallyTransport&
     context.journalPath = session.JournalPath();
     context.configFile = std::filesystem::absolute(session.configFile);
     program.window = std::make_unique<frmMain>(context);
-    AddMainMenu(*program.window, session.configFile);
+    AddMainMenu(*program.window, session.configFile, startOptions.settingsTests);
     return 0;
+}
+
+int StartProgram(const std::optional<std::string>& configOption, TallyTransport& tally,
+                 StartedProgram& program) {
+    ProgramStartOptions options;
+    options.configOption = configOption;
+    return StartProgram(options, tally, program);
 }
 
 }  // namespace zentrail::ui

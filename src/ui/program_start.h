@@ -7,6 +7,7 @@
 #include "shell/session.h"
 #include "tally/tally_transport.h"
 #include "ui/main_window.h"
+#include "ui/settings_dialog.h"
 
 namespace zentrail::ui {
 
@@ -35,9 +36,20 @@ struct StartedProgram {
     std::unique_ptr<frmMain> window;
 };
 
-// Start-up of the desktop program: reads the settings, then opens the source connection. On
-// success `program` holds both and the main window (not yet shown), and the result is 0;
-// otherwise the failure is shown in a message box and the result is the program's exit status.
+struct ProgramStartOptions {
+    std::optional<std::string> configOption;  // --config, as UTF-8
+    std::optional<SettingsFacts> facts;       // where the settings are kept; none: this machine's
+    SettingsTestOptions settingsTests{};      // how the settings dialog's connection tests work
+};
+
+// Start-up of the desktop program: prepares and reads the settings, then opens the source
+// connection. On a first start (no --config and no Config.txt yet) the settings dialog comes
+// first, modal, for the file the program will use; saved or not, the start then reads the file
+// as it is. On success `program` holds the session and the main window (not yet shown), and the
+// result is 0; otherwise the failure is shown in a message box and the result is the program's
+// exit status.
+int StartProgram(const ProgramStartOptions& options, TallyTransport& tally,
+                 StartedProgram& program);
 int StartProgram(const std::optional<std::string>& configOption, TallyTransport& tally,
                  StartedProgram& program);
 

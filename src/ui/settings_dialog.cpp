@@ -16,6 +16,7 @@
 #include "shell/config_writer.h"
 #include "shell/settings_check.h"
 #include "tally/http_client.h"
+#include "ui/settings_paths.h"
 
 namespace zentrail::ui {
 
@@ -46,6 +47,16 @@ QLabel* ResultLabel(QWidget* parent, const char* name) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// The user's own settings folder is made with the first settings saved into it.
+void MakeFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        throw ConfigError("Cannot make the folder " + platform::PathText(folder) + ": " +
+                          ec.message());
 }
 
 void Show(QLabel* label, const ConnectionTestResult& result) {
@@ -79,10 +90,14 @@ SettingsDialog::SettingsDialog(std::filesystem::path configFile, SettingsTestOpt
     setObjectName("SettingsDialog");
     auto* layout = new QVBoxLayout(this);
 
-    auto* file = new QLabel(Text(platform::PathText(configFile_)), this);
+    auto* file = new QLabel(SettingsFileText(configFile_), this);
     file->setObjectName("lblConfigFile");
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(file);
+    auto* runs = new QLabel(RunsFolderText(configFile_), this);
+    runs->setObjectName("runsFolderLabel");
+    runs->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(runs);
 
     auto* tally = new QGroupBox("Tally", this);
     auto* tallyForm = new QFormLayout(tally);
@@ -118,13 +133,13 @@ SettingsDialog::SettingsDialog(std::filesystem::path configFile, SettingsTestOpt
     layout->addWidget(ledgers);
 
     // The session is made once at start: changing it under open screens is not safe.
-    auto* restart = new QLabel(
+    lblRestart = new QLabel(
         "Saved settings take effect when Zentrail is started again; until then it keeps "
         "working with the settings it started with.",
         this);
-    restart->setObjectName("lblRestart");
-    restart->setWordWrap(true);
-    layout->addWidget(restart);
+    lblRestart->setObjectName("lblRestart");
+    lblRestart->setWordWrap(true);
+    layout->addWidget(lblRestart);
 
     lblError = new QLabel(this);
     lblError->setObjectName("lblError");
@@ -197,6 +212,7 @@ void SettingsDialog::accept() {
     try {
         if (std::optional<std::string> refused = CheckSettings(config, SettingsUse::kTransfer))
             throw ConfigError(*refused);
+        MakeFolderOf(configFile_);
         WriteConfig(configFile_, config);
     } catch (const ConfigError& error) {
         lblError->setText(Text(error.what()));

@@ -31,8 +31,9 @@ struct SettingsTestOptions {
 };
 
 // Edits the keys of a configuration file. Saving checks the values as the start-up does and
-// rewrites only the lines whose values changed; the running program keeps the settings it
-// started with. The tests try the values in the form before they are saved.
+// rewrites only the lines whose values changed (a missing file is made, with its folder); the
+// running program keeps the settings it started with. The tests try the values in the form
+// before they are saved.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,7 +52,8 @@ public:
     QLineEdit* txtDebtor = nullptr;
     QLineEdit* txtCreditor = nullptr;
     QLineEdit* txtEncoding = nullptr;
-    QLabel* lblError = nullptr;  // why the values were not saved
+    QLabel* lblRestart = nullptr;  // when saved settings take effect
+    QLabel* lblError = nullptr;    // why the values were not saved
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdTestDatabase = nullptr;

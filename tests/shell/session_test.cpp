@@ -110,6 +110,46 @@ TEST_F(StartingASession, FailuresCarryWhatTheProgramsTell) {
     EXPECT_FALSE(fs::exists(source)) << "a mistyped source creates no file";
 }
 
+// With no file named, an installed program's settings are the user's: on the first start they
+// are filled in before anything reads them, and the runs go beside them.
+TEST_F(StartingASession, AFirstStartIsToldWhereToFillInTheSettingsBeforeTheyAreRead) {
+    SessionOptions options;
+    options.facts = SettingsFacts{folder_.Path() / "bin", false, true, folder_.Path() / "user"};
+    std::vector<SettingsPlace> told;
+    options.firstStart = [&](const SettingsPlace& place) {
+        told.push_back(place);
+        fs::create_directories(place.configFile.parent_path());
+        std::ofstream(place.configFile, std::ios::binary) << GoodSettings();
+    };
+    const fs::path file = folder_.Path() / "user" / "Config.txt";
+
+    SessionStart first = StartSession(options);
+    ASSERT_FALSE(first.failure) << first.failure->detail;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].configFile, file);
+    EXPECT_EQ(told[0].kind, SettingsKind::kUsersOwn);
+    EXPECT_TRUE(first.session->firstStart);
+    EXPECT_EQ(first.session->settingsKind, SettingsKind::kUsersOwn);
+    EXPECT_EQ(first.session->configFile, file);
+    EXPECT_EQ(first.session->config.strCompany, "Demo");
+    EXPECT_EQ(first.session->JournalPath(),
+              fs::absolute(file).parent_path() / "runs" / "journal.db");
+
+    SessionStart second = StartSession(options);
+    ASSERT_TRUE(second.session);
+    EXPECT_FALSE(second.session->firstStart);
+    EXPECT_EQ(told.size(), 1u);
+
+    // A place that cannot be prepared stops the start as an unreadable file does.
+    std::ofstream(folder_.Path() / "bin-file") << "x";
+    options.facts = SettingsFacts{folder_.Path(), false, true, folder_.Path() / "bin-file" / "z"};
+    Write("Config.txt", GoodSettings());  // the administrator's preset, to be copied
+    SessionStart blocked = StartSession(options);
+    ASSERT_TRUE(blocked.failure);
+    EXPECT_EQ(blocked.failure->step, Step::kConfigUnreadable);
+    EXPECT_EQ(told.size(), 1u);
+}
+
 TEST(SourceNotOpenedHeadline, NamesTheMissingFileOrTheSourceAndTheConfigurationFile) {
     test::TempFolder folder;
     const fs::path config = folder.Path() / "Config.txt";
