@@ -68,6 +68,10 @@ bool IsDialogOrPopup(const QWidget& w) { return w.isModal() || w.windowType() ==
 QImage GrabFromScreen(const QWidget& window, ScreenArea area) {
     QScreen* screen = window.screen();
     if (!screen) return {};
+    // On Windows (and under wine) the desktop's own picture can show a window opened after the
+    // first as black, so each window is read by its id: what the system holds as its pixels.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        return screen->grabWindow(window.winId()).toImage();
     QRect rect = area == ScreenArea::WithFrame
                      ? window.frameGeometry()
                      : QRect(window.mapToGlobal(QPoint(0, 0)), window.size());

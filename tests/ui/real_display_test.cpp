@@ -36,6 +36,7 @@
 #include "virtual_display.h"
 
 using zentrail::testing::GeneratedDemo;
+using zentrail::testing::ListDemoRange;
 using zentrail::testing::RunAndWait;
 using zentrail::testing::TallySimProcess;
 using zentrail::ui::ScreenLook;
@@ -175,10 +176,7 @@ private slots:
         Click(*started_.window->tvwMainMenu, "Sale ");
         TransferWindow* sales = started_.window->OpenTransferWindow();
         QVERIFY(sales);
-        sales->dtpFrom->setDate(QDate(2024, 4, 1));
-        sales->dtpTo->setDate(QDate(2024, 5, 31));
-        QVERIFY(RunAndWait(*sales, sales->cmdGetData));
-        listed_ = static_cast<long>(sales->Screen().ssdbgItem.RowCount());
+        listed_ = ListDemoRange(*sales);
         QVERIFY(listed_ > 0);
         ScreenLook look = WaitUntilPainted(*sales);
         QVERIFY2(look.painted, qPrintable(Explain("sales window", look)));

@@ -3,7 +3,6 @@
 // What the window tests share: a demo database opened as the program opens its source, and a
 // way to wait for a window's run without blocking its event loop.
 
-#include "ui/date_field.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +18,8 @@
 #include "screens/screen_context.h"
 #include "support/demo_database.h"
 #include "tally/http_client.h"
+#include "transfer_run.h"
+#include "ui/date_field.h"
 #include "ui/transfer_window.h"
 
 namespace zentrail::testing {
@@ -48,13 +49,5 @@ struct DemoProgram {
     HttpClient tally;
     QTemporaryDir reportDir;
 };
-
-// Presses a button and waits for the run it starts to end; false on time-out.
-inline bool RunAndWait(ui::TransferWindow& window, QAbstractButton* button,
-                       int timeoutMs = 120'000) {
-    QSignalSpy finished(&window, &ui::TransferWindow::RunFinished);
-    QTest::mouseClick(button, Qt::LeftButton);
-    return finished.count() > 0 || finished.wait(timeoutMs);
-}
 
 }  // namespace zentrail::testing
