@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the posix thread model, for
-# std::thread). Libraries are looked up only in the mingw sysroot and in ZENTRAIL_WINDOWS_PREFIX,
-# where scripts/build-windows puts the ones it builds.
+# std::thread). Libraries are looked up only in the mingw sysroot, in ZENTRAIL_WINDOWS_PREFIX and
+# in ZENTRAIL_WINDOWS_QT, where scripts/build-windows puts the ones it builds.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -9,13 +9,15 @@ set(CMAKE_C_COMPILER ${ZENTRAIL_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZENTRAIL_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZENTRAIL_MINGW}-windres)
 
-if(NOT ZENTRAIL_WINDOWS_PREFIX AND DEFINED ENV{ZENTRAIL_WINDOWS_PREFIX})
-  set(ZENTRAIL_WINDOWS_PREFIX $ENV{ZENTRAIL_WINDOWS_PREFIX})
-endif()
+foreach(folder IN ITEMS ZENTRAIL_WINDOWS_PREFIX ZENTRAIL_WINDOWS_QT)
+  if(NOT ${folder} AND DEFINED ENV{${folder}})
+    set(${folder} $ENV{${folder}})
+  endif()
+endforeach()
 # Try-compile projects see the toolchain file again, without the cache.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZENTRAIL_WINDOWS_PREFIX)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZENTRAIL_WINDOWS_PREFIX ZENTRAIL_WINDOWS_QT)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ZENTRAIL_MINGW} ${ZENTRAIL_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH /usr/${ZENTRAIL_MINGW} ${ZENTRAIL_WINDOWS_PREFIX} ${ZENTRAIL_WINDOWS_QT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
