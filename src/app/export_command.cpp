@@ -1,5 +1,7 @@
 #include "app/export_command.h"
 
+#include <cstdio>
+
 #include "app/stop_on_signals.h"
 #include "common/platform.h"
 
@@ -11,6 +13,9 @@ void ExportCommand::AddOptions(CLI::App& command) {
     command.add_option("--report-capacity", reportCapacity_)->group("");
     command.add_flag("--skip-unchanged", skipUnchanged_,
                      "do not send again what Tally holds unchanged since it was sent");
+    command.add_flag("--update-masters", updateMasters_,
+                     "send masters changed in the source since Tally took them as alterations, "
+                     "so that Tally takes the new details (address, GSTIN ...)");
     CLI::Option* save = command.add_option(
         "--save-requests", saveRequestsTo_,
         "also write each request, as posted, to DIR/NNNNN-<kind>-<number>.xml; DIR must be new "
@@ -34,10 +39,14 @@ int ExportCommand::Run(TransferScreen& screen, CliProgress& progress) {
         StopOnSignals stop([&screen] { screen.RequestStop(); });
         progress.PrintLogAsItGoes(stdout);
         screen.skipUnchanged = skipUnchanged_;
+        screen.updateMasters = updateMasters_;
         screen.Export();
     }
     progress.Finish();
     progress.PrintMessages();
+    // Whoever reads only the last line reads how the run ended.
+    std::printf("%s\n", screen.LastHeadline().c_str());
+    std::fflush(stdout);
     const RunCounts& run = screen.LastRun();
     // A report or journal that could not be written is the run's fault, not the settings'.
     if (run.failed && run.reportError.empty() && run.journalError.empty()) return kExitUsage;

@@ -23,6 +23,7 @@ protected:
 private:
     std::optional<size_t> reportCapacity_;
     bool skipUnchanged_ = false;
+    bool updateMasters_ = false;
     std::string saveRequestsTo_;
     bool noPost_ = false;
 };

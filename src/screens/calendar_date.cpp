@@ -57,4 +57,10 @@ std::string CalendarDate::DisplayText() const {
     return buf;
 }
 
+std::string CalendarDate::IsoText() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
 }  // namespace zentrail

@@ -25,6 +25,7 @@ struct CalendarDate {
 
     std::string QueryText() const;    // MonthDayYearText, as the queries splice it in
     std::string DisplayText() const;  // "dd/MM/yyyy", as the pickers show it
+    std::string IsoText() const;      // "YYYY-MM-DD"
     bool operator==(const CalendarDate&) const = default;
     auto operator<=>(const CalendarDate&) const = default;
 };

@@ -32,6 +32,10 @@ struct BuiltDocument {
     std::string digest{};
     std::string earlier{};
     bool unchanged = false;
+    // The key Tally holds it under, when an earlier request of it was taken in; and since when
+    // the source has it otherwise (DD/MM/YYYY), when it changed since.
+    std::string heldKey{};
+    std::string changedSince{};
     std::vector<std::string> notes{};  // log lines about the document, logged as it is sent
 };
 

@@ -262,7 +262,6 @@ public:
         return {FixedMastersStep("IDT masters", &IdtScreen::FixedMastersPayload),
                 PartyLedgerStep(
                     IdtDepotQuery(dates.from, dates.to),
-                    [](const Recordset& rs) { return TrimBlanks(rs.Fields("SPMNAME").Value()); },
                     [&context](const Recordset& rs) { return DepotLedger(rs, context); })};
     }
     std::vector<LineQuery> LineQueries(const DateRange& dates) const override {
@@ -278,7 +277,8 @@ private:
     ScreenDesign design_{.name = "idt",
                          .title = "Import IDT Transaction",
                          .frameCaption = "Importing IDT",
-                         .closingText = "IDT Transferrd"};
+                         .closingText = "IDT Transferrd",
+                         .documents = "transfers"};
 };
 
 }  // namespace

@@ -149,6 +149,7 @@ private:
                          .title = "Import Sales Transaction",
                          .frameCaption = "Importing Sales",
                          .closingText = "Item Transferrd",
+                         .documents = "items",
                          .hasDates = false};
 };
 

@@ -16,9 +16,9 @@ MasterStep FixedMastersStep(std::string name, std::string (*payload)(TallyMaster
 MasterStep CustomerLedgerStep(std::string query, CustomerColumns columns,
                               const ScreenContext& context);
 
-// One ledger request per row of `query`, under the caption every party step shows.
+// One ledger request per row of `query`, under the caption every party step shows; a row is
+// named by its ledger's name and told apart by its address.
 MasterStep PartyLedgerStep(std::string query,
-                           std::function<std::string(const Recordset& row)> rowName,
                            std::function<LedgerFields(const Recordset& row)> ledger);
 
 }  // namespace zentrail

@@ -196,7 +196,6 @@ public:
         return {FixedMastersStep("Purchase masters", &PurchaseScreen::FixedMastersPayload),
                 PartyLedgerStep(
                     PurchaseSupplierQuery(dates.from, dates.to),
-                    [](const Recordset& rs) { return TrimBlanks(rs.Fields("SPMNAME").Value()); },
                     [&context](const Recordset& rs) { return SupplierLedger(rs, context); })};
     }
     std::vector<LineQuery> LineQueries(const DateRange& dates) const override {
@@ -216,6 +215,7 @@ private:
                          .title = "Import Purchase Transaction",
                          .frameCaption = "Importing Purchase",
                          .closingText = "Purchase Transferrd",
+                         .documents = "receipts",
                          .reopensConnection = true};
 };
 

@@ -137,7 +137,8 @@ private:
     ScreenDesign design_{.name = "receipt",
                          .title = "Import Receipt Transaction",
                          .frameCaption = "Importing Receipt",
-                         .closingText = "Receipt Transferrd"};
+                         .closingText = "Receipt Transferrd",
+                         .documents = "receipts"};
 };
 
 }  // namespace

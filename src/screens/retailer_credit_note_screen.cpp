@@ -131,7 +131,6 @@ public:
                                }},
                 PartyLedgerStep(
                     RetailerCreditNotePartyQuery(dates.from, dates.to),
-                    [](const Recordset& rs) { return rs.Fields("RtrName").Value(); },
                     [&context](const Recordset& rs) {
                         return CustomerAddressLedgerFields(rs, context);
                     }),
@@ -157,7 +156,8 @@ private:
     ScreenDesign design_{.name = "creditnote",
                          .title = "Import Credit Note Transaction",
                          .frameCaption = "Importing Credit Note",
-                         .closingText = "Credit Note Transferrd"};
+                         .closingText = "Credit Note Transferrd",
+                         .documents = "credit notes"};
 };
 
 }  // namespace

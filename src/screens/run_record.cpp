@@ -39,8 +39,20 @@ void OutcomeCounts::Add(Outcome outcome) {
         case Outcome::Accepted:
             ++accepted;
             break;
+        case Outcome::Altered:
+            ++altered;
+            break;
         case Outcome::AlreadyInTally:
             ++alreadyInTally;
+            break;
+        case Outcome::KeptByTally:
+            ++keptByTally;
+            break;
+        case Outcome::NewVoucher:
+            ++newVouchers;
+            break;
+        case Outcome::NotInSource:
+            ++notInSource;
             break;
         case Outcome::TallyError:
             ++tallyErrors;
@@ -67,8 +79,7 @@ void OutcomeCounts::Add(Outcome outcome) {
 }
 
 long OutcomeCounts::Total() const {
-    return accepted + alreadyInTally + tallyErrors + differences + notSent + unconfirmed + skipped +
-           stopped + saved;
+    return Taken() + Problems() + skipped + saved;
 }
 
 RunReport::RunReport(const std::filesystem::path& folder, const std::string& screen,
@@ -121,6 +132,10 @@ void RunReport::Write(const RunEntry& entry) {
     Put(line);
 }
 
+void RunReport::WriteEnd(const std::string& headline) {
+    Put("run,,,,,,ended," + CsvField(OneLine(headline)) + "\r\n");
+}
+
 void RunRecord::Begin(size_t listedRows, std::unique_ptr<RunReport> report) {
     entries_.clear();
     rowDone_.assign(listedRows, false);
@@ -144,21 +159,25 @@ void RunRecord::Add(const RunEntry& entry, std::optional<size_t> row) {
     }
     (entry.kind == EntryKind::Master ? counts_.masters : counts_.documents).Add(entry.outcome);
     entries_.push_back(entry);
-    if (!report_ || !counts_.reportError.empty()) return;
-    try {
-        report_->Write(entry);
-    } catch (const RunReportError& e) {
-        counts_.reportError = e.what();
-    }
+    Note(entry);
 }
 
 void RunRecord::Note(const RunEntry& entry) {
+    WriteReport([&](RunReport& report) { report.Write(entry); });
+}
+
+void RunRecord::Close(const std::string& headline) {
+    WriteReport([&](RunReport& report) { report.WriteEnd(headline); });
+}
+
+void RunRecord::WriteReport(const std::function<void(RunReport&)>& write) {
     if (!report_ || !counts_.reportError.empty()) return;
     try {
-        report_->Write(entry);
+        write(*report_);
     } catch (const RunReportError& e) {
         counts_.reportError = e.what();
     }
 }
 
 }  // namespace zentrail
+

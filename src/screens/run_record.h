@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,7 +30,11 @@ struct RunEntry {
 // Outcomes counted by kind.
 struct OutcomeCounts {
     long accepted = 0;        // accepted, created
+    long altered = 0;         // accepted, Tally altered what it held
     long alreadyInTally = 0;  // accepted, Tally held it already
+    long keptByTally = 0;     // changed in the source, but Tally keeps its own copy
+    long newVouchers = 0;     // sent under the earlier key, but Tally created a new voucher
+    long notInSource = 0;     // in Tally, but the source no longer lists it
     long tallyErrors = 0;
     long differences = 0;
     long notSent = 0;
@@ -40,10 +45,29 @@ struct OutcomeCounts {
 
     void Add(Outcome outcome);
     long Total() const;
-    // Everything accepted, saved or skipped by the document rules, with no difference.
-    bool AllGood() const {
-        return tallyErrors + differences + notSent + unconfirmed + stopped == 0;
+    // Taken in by Tally as sent, in whichever way its reply says.
+    long Taken() const { return accepted + altered + alreadyInTally; }
+    // What did not reach Tally as the source has it.
+    long Problems() const {
+        return tallyErrors + differences + notSent + unconfirmed + stopped + keptByTally +
+               newVouchers + notInSource;
     }
+    // Everything accepted, saved or skipped by the document rules, with no difference.
+    bool AllGood() const { return Problems() == 0; }
+};
+
+// How a run came to its end.
+enum class RunEnd {
+    Completed,          // every listed document had its turn
+    StoppedByOperator,  // Stop, Ctrl+C
+    StoppedBySignal,    // the program was asked to end (a log-out, SIGTERM)
+    TallyNotRunning,    // nothing listened at Tally's address before the first request
+    TallyNotAnswering,  // requests in a row failed on the way
+    TallyCannotRead,    // Tally could not read requests in a row
+    CompanyNotOpen,     // Tally could not select the company
+    FilesNotSaved,      // a request could not be written to its file
+    ReportNotWritten,   // the run report could not be written
+    Failed,             // a database, journal or other error
 };
 
 // How the requests of the last export fared.
@@ -51,8 +75,9 @@ struct RunCounts {
     long listed = 0;  // grid rows when the export began
     OutcomeCounts masters;
     OutcomeCounts documents;
-    bool stopped = false;    // the operator stopped it, or Tally stopped answering
-    std::string stopReason;  // why it stopped
+    bool stopped = false;    // ended early by a stop or by a rule that ends runs
+    RunEnd end = RunEnd::Completed;
+    std::string stopReason;  // why it stopped, in words
     bool failed = false;     // a database or other error ended the run
     std::string reportPath;
     std::string reportError;   // why the report could not be written to the end; empty: whole
@@ -87,6 +112,8 @@ public:
     // Both throw RunReportError when the text is not all written and flushed.
     void WriteHead();
     void Write(const RunEntry& entry);
+    // The last line, with the run's headline: a report without it is of a run cut short.
+    void WriteEnd(const std::string& headline);
     const std::filesystem::path& Path() const { return path_; }
 
 private:
@@ -109,6 +136,8 @@ public:
     // A line of the report for what was never a request (a product the listing leaves out):
     // neither counted nor among the entries.
     void Note(const RunEntry& entry);
+    // Ends the report with the run's headline.
+    void Close(const std::string& headline);
     bool RowDone(size_t row) const { return row < rowDone_.size() && rowDone_[row]; }
     size_t ListedRows() const { return rowDone_.size(); }
     RunCounts& Counts() { return counts_; }
@@ -116,6 +145,9 @@ public:
     const std::vector<RunEntry>& Entries() const { return entries_; }
 
 private:
+    // The first failed write is kept, and nothing more is written after it.
+    void WriteReport(const std::function<void(RunReport&)>& write);
+
     std::vector<RunEntry> entries_;
     std::vector<bool> rowDone_;
     RunCounts counts_;

@@ -193,6 +193,7 @@ private:
                          .title = "Import Credit Note Transaction",
                          .frameCaption = "Importing Credit Note",
                          .closingText = "Credit Note Transferrd",
+                         .documents = "returns",
                          .reopensConnection = true};
 };
 

@@ -204,6 +204,7 @@ private:
                          .title = "Import Sales Transaction",
                          .frameCaption = "Importing Sales",
                          .closingText = "Sales Transferrd",
+                         .documents = "invoices",
                          .reopensConnection = true};
 };
 

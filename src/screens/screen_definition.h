@@ -28,6 +28,7 @@ struct ScreenDesign {
     std::string title{};         // window title before the configuration summary
     std::string frameCaption{};  // caption of the progress frame
     std::string closingText{};   // "Sales Transferrd" ...
+    std::string documents{"documents"};  // the listed documents in the closing message: "invoices"
     bool hasDates = true;
     bool reopensConnection = false;  // export starts on a fresh source connection
 };
@@ -42,6 +43,9 @@ struct MasterStep {
     // request's payload takes no row.
     std::function<std::string(const Recordset& row)> rowName{};
     std::function<std::string(const Recordset* row)> payload{};
+    // Where a row's master may come twice in a run with other details: what tells them apart
+    // (a ledger's address).
+    std::function<std::string(const Recordset& row)> rowDetail{};
 };
 
 // A query whose rows are the lines of the listed documents.

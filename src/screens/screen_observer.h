@@ -41,7 +41,7 @@ struct LogRecord {
 std::string LogLine(const LogRecord& record);
 
 struct ScreenMessage {
-    enum class Icon { Information, Critical };
+    enum class Icon { Information, Warning, Critical };
     Icon icon = Icon::Information;
     std::string title;
     std::string text;

@@ -172,11 +172,6 @@ public:
         return {FixedMastersStep("Service masters", &ServiceScreen::FixedMastersPayload),
                 PartyLedgerStep(
                     ServicePartyQuery(dates.from, dates.to),
-                    [&context](const Recordset& rs) {
-                        return PartyOf(KindOf(rs.Fields("TRAN_TYPE").text), PartyFieldsOf(rs),
-                                       context.config.blnLedgerId)
-                            .name;
-                    },
                     [&context](const Recordset& rs) { return ServicePartyLedger(rs, context); })};
     }
     std::vector<LineQuery> LineQueries(const DateRange&) const override { return {}; }
@@ -189,7 +184,8 @@ private:
     ScreenDesign design_{.name = "service",
                          .title = "Import Service Transaction",
                          .frameCaption = "Importing Service",
-                         .closingText = "Services Transferrd"};
+                         .closingText = "Services Transferrd",
+                         .documents = "invoices"};
 };
 
 }  // namespace

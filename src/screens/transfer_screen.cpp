@@ -6,8 +6,10 @@
 #include "common/platform.h"
 #include "screens/journal/body_digest.h"
 #include "screens/line_reader.h"
+#include "screens/run_headline.h"
 #include "shell/recordset.h"
 #include "tally/date_text.h"
+#include "tally/masters/master_alteration.h"
 #include "tally/masters/tally_master.h"
 #include "tally/number_text.h"
 #include "tally/tally_builder.h"
@@ -22,6 +24,7 @@ constexpr int kFailedExchangesToGiveUp = 3;
 constexpr const char* kNotAnswering = "Tally is not answering";
 constexpr const char* kNotReading = "Tally could not read three requests in a row";
 constexpr const char* kStoppedByOperator = "Export stopped by the operator";
+constexpr const char* kStoppedBySignal = "Export stopped: the program was asked to end";
 constexpr const char* kWaitingForSource =
     "Waiting for the source database (locked by another program)\u2026";
 // The largest round-off a voucher may carry against its document's own total.
@@ -35,6 +38,9 @@ LogRecord::Kind KindOf(Outcome outcome) {
             return LogRecord::Kind::Error;
         case Outcome::Difference:
         case Outcome::Stopped:
+        case Outcome::KeptByTally:
+        case Outcome::NewVoucher:
+        case Outcome::NotInSource:
             return LogRecord::Kind::Warning;
         default:
             return LogRecord::Kind::Info;
@@ -211,7 +217,8 @@ bool TransferScreen::StopWanted() {
     return stop_;
 }
 
-void TransferScreen::RequestStop() {
+void TransferScreen::RequestStop(RunEnd cause) {
+    stopCause_ = cause;
     stop_ = true;
     const std::lock_guard lock(listingMutex_);
     if (listingConnection_ != nullptr) listingConnection_->Interrupt();
@@ -320,9 +327,13 @@ void TransferScreen::Export() {
     busy = true;
     Notify(ScreenControl::Busy);
     stop_ = false;
+    stopCause_ = RunEnd::StoppedByOperator;
     stopReason_.clear();
+    runEnd_ = RunEnd::Completed;
     failedExchangesInARow_ = 0;
     documentOfKey_.clear();
+    mastersOfRun_.clear();
+    listedIdentities_.clear();
     WatchSourceLocks();
     try {
         // Counts start afresh even when the report cannot be created.
@@ -347,18 +358,26 @@ void TransferScreen::Export() {
     } catch (const JournalError& e) {
         record_.Counts().failed = true;
         record_.Counts().journalError = e.what();
+        runEnd_ = RunEnd::Failed;
         ReportError("Export", 0, e.what());
     } catch (const DbError& e) {
         if (StopWanted()) {
             record_.Counts().stopped = true;
-            stopReason_ = kStoppedByOperator;
+            StopBy(stopCause_);
+            record_.Counts().stopReason = stopReason_;
             AppendLog(LogRecord::Kind::Warning, stopReason_);
         } else {
             record_.Counts().failed = true;
+            runEnd_ = RunEnd::Failed;
             ReportError("Export", e.Number(), e.Description());
         }
+    } catch (const RunReportError& e) {
+        record_.Counts().failed = true;
+        runEnd_ = RunEnd::ReportNotWritten;
+        ReportError("Export", 0, e.what());
     } catch (const std::exception& e) {
         record_.Counts().failed = true;
+        runEnd_ = RunEnd::Failed;
         ReportError("Export", 0, e.what());
     }
     FinishExport();
@@ -386,13 +405,14 @@ void TransferScreen::CheckTallyRuns() {
         case TallyCheck::Status::NoTally:
             return;
         case TallyCheck::Status::NotRunning:
+            runEnd_ = RunEnd::TallyNotRunning;
             stopReason_ = "Tally is not running at " + context_.config.TallyAddress();
             if (!context_.configFile.empty())
                 stopReason_ +=
                     " (SERVER and PORT in " + platform::PathText(context_.configFile) + ")";
             throw StopRun{};
         case TallyCheck::Status::Stopped:
-            stopReason_ = kStoppedByOperator;
+            StopBy(stopCause_);
             throw StopRun{};
         case TallyCheck::Status::Unexpected:
             AppendLog(LogRecord::Kind::Warning,
@@ -408,8 +428,10 @@ void TransferScreen::FinishExport() {
     const RunCounts& counts = record_.Counts();
     // Only the operator's stop leaves documents "stopped"; when Tally ends the run they are
     // simply not sent.
-    Outcome rest =
-        counts.stopped && stopReason_ == kStoppedByOperator ? Outcome::Stopped : Outcome::NotSent;
+    record_.Counts().end = runEnd_;
+    const bool stoppedByAsking =
+        runEnd_ == RunEnd::StoppedByOperator || runEnd_ == RunEnd::StoppedBySignal;
+    Outcome rest = counts.stopped && stoppedByAsking ? Outcome::Stopped : Outcome::NotSent;
     std::string why = counts.failed ? "the run ended on an error" : stopReason_;
     for (size_t row = 0; row < record_.ListedRows(); ++row) {
         if (record_.RowDone(row) || !(counts.stopped || counts.failed)) continue;
@@ -449,24 +471,38 @@ void TransferScreen::FinishExport() {
         AppendLog(LogRecord::Kind::Info, "Run report: " + counts.reportPath);
     busy = false;
     Notify(ScreenControl::Busy);
+    const RunHeadline headline =
+        Headline(counts, HeadlineWords{.closingText = onlySaved
+                                                          ? "Requests saved to files, not posted "
+                                                            "to Tally"
+                                                          : definition_.Design().closingText,
+                                       .documents = definition_.Design().documents,
+                                       .tallyAddress = context_.config.TallyAddress(),
+                                       .company = context_.config.strCompany});
+    headline_ = headline.text;
+    record_.Close(headline_);
     ScreenMessage message;
-    message.icon = ScreenMessage::Icon::Information;
+    message.icon = headline.icon;
     message.title = "Zentrail";
-    message.text = ClosingMessage(onlySaved ? "Requests saved to files, not posted to Tally"
-                                            : definition_.Design().closingText,
-                                  counts);
+    message.text = headline.text + "\n" + ClosingMessage(counts);
     message.reportPath = counts.reportPath;
     observer_->ShowMessage(message);
 }
 
-std::string TransferScreen::ClosingMessage(const std::string& closingText, const RunCounts& run) {
-    std::string text = closingText;
-    if (run.listed == 0) text += "\nNothing was listed.";
+std::string TransferScreen::ClosingMessage(const RunCounts& run) {
+    std::string text;
+    if (run.listed == 0) text += "Nothing was listed.\n";
     const OutcomeCounts& d = run.documents;
-    text += CountLine("Documents listed", run.listed);
-    text += CountLine("Accepted", d.accepted + d.alreadyInTally);
-    if (d.alreadyInTally > 0)
-        text += " (already in Tally: " + std::to_string(d.alreadyInTally) + ")";
+    text += "Documents listed: " + std::to_string(run.listed);
+    text += CountLine("Accepted", d.Taken() + d.newVouchers);
+    std::string how;
+    for (const auto& [count, words] : {std::pair{d.accepted, "created"},
+                                       {d.altered, "altered in Tally"},
+                                       {d.alreadyInTally, "already in Tally"},
+                                       {d.newVouchers, "created anew: check the earlier voucher"}})
+        if (count > 0 && count != d.Taken() + d.newVouchers)
+            how += (how.empty() ? "" : ", ") + std::string(words) + ": " + std::to_string(count);
+    if (!how.empty()) text += " (" + how + ")";
     text += CountLine("Sent with Tally errors", d.tallyErrors);
     text += CountLine("Sent with differences", d.differences);
     text += CountLine("Not sent", d.notSent);
@@ -474,10 +510,16 @@ std::string TransferScreen::ClosingMessage(const std::string& closingText, const
     text += CountLine("Skipped", d.skipped);
     if (d.saved > 0) text += CountLine("Saved to files, not posted", d.saved);
     if (d.stopped > 0) text += CountLine("Not sent because stopped", d.stopped);
+    if (d.notInSource > 0)
+        text += CountLine("In Tally but no longer in the source", d.notInSource);
     const OutcomeCounts& m = run.masters;
     text += "\nMasters: " + std::to_string(m.Total() - m.skipped) + " sent, " +
-            std::to_string(m.accepted + m.alreadyInTally) + " accepted, " +
-            std::to_string(m.tallyErrors) + " with Tally errors, " +
+            std::to_string(m.Taken()) + " accepted";
+    if (m.altered > 0) text += " (" + std::to_string(m.altered) + " altered in Tally)";
+    if (m.keptByTally > 0)
+        text += ", " + std::to_string(m.keptByTally) +
+                " changed in the source but kept by Tally as it was";
+    text += ", " + std::to_string(m.tallyErrors) + " with Tally errors, " +
             std::to_string(m.notSent + m.stopped) + " not sent";
     if (m.unconfirmed > 0) text += ", " + std::to_string(m.unconfirmed) + " unconfirmed";
     if (m.skipped > 0)
@@ -487,10 +529,10 @@ std::string TransferScreen::ClosingMessage(const std::string& closingText, const
         text +=
             "\nUnconfirmed requests went out without a reply: export the range again; what Tally "
             "already holds is altered under the same voucher key, not doubled.";
-    if (run.stopped) text += "\nThe run was stopped.";
-    if (run.stopped && !run.stopReason.empty() && run.stopReason != kStoppedByOperator)
+    // The headline says that the run stopped; a rule that stopped it says why here.
+    if (run.stopped && run.end != RunEnd::StoppedByOperator &&
+        run.end != RunEnd::StoppedBySignal && !run.stopReason.empty())
         text += "\n" + run.stopReason;
-    if (run.failed) text += "\nThe run ended on an error.";
     if (!run.reportError.empty()) text += "\nThe run report is incomplete: " + run.reportError;
     if (!run.savedFolder.empty())
         text += "\nRequests saved: " + std::to_string(run.savedFiles) +
@@ -512,9 +554,14 @@ void TransferScreen::ReportError(const std::string& where, long number,
 
 void TransferScreen::CheckStop() {
     if (StopWanted()) {
-        stopReason_ = kStoppedByOperator;
+        StopBy(stopCause_);
         throw StopRun{};
     }
+}
+
+void TransferScreen::StopBy(RunEnd cause) {
+    runEnd_ = cause;
+    stopReason_ = cause == RunEnd::StoppedBySignal ? kStoppedBySignal : kStoppedByOperator;
 }
 
 size_t Listing::RowCount() const { return grid_.RowCount(); }
@@ -531,6 +578,9 @@ void TransferScreen::OpenJournal(bool forSending) {
     heldDocuments_.clear();
     heldMasters_.clear();
     skipUnchangedInRun_ = skipUnchanged;
+    updateMastersInRun_ = updateMasters;
+    mastersOfRun_.clear();
+    listedIdentities_.clear();
     journaling_ = false;
     if (context_.journalPath.empty()) return;
     journal_ = std::make_unique<TransferJournal>(context_.journalPath, context_.journalCapacity);
@@ -570,22 +620,56 @@ void TransferScreen::JudgeAgainstJournal(const HeldRequests& held, const std::st
         built.earlier = "Sent again: the request of " + sentOn + " got no reply";
         return;
     }
+    built.heldKey = master ? identity : earlier.key;
+    // Only a clean acceptance stands for what Tally holds: a difference or an error does not.
+    const bool clean = earlier.outcome == Outcome::Accepted ||
+                       earlier.outcome == Outcome::Altered ||
+                       earlier.outcome == Outcome::AlreadyInTally;
     if (earlier.bodySha256 == built.digest) {
         built.unchanged = true;
-        if (skipUnchangedInRun_) {
+        if (skipUnchangedInRun_ && clean) {
             built.kind = BuiltDocument::Kind::Skip;
             built.reason = "skipped: already in Tally, unchanged since " + sentOn;
         } else {
-            built.earlier = "re-sent (accepted " + sentOn + ", unchanged)";
+            built.earlier = clean ? "re-sent (accepted " + sentOn + ", unchanged)"
+                                  : "re-sent (" + std::string(OutcomeText(earlier.outcome)) +
+                                        " on " + sentOn + ", unchanged)";
         }
         return;
     }
-    built.earlier =
-        "changed since it was sent on " + sentOn +
-        (master ? ": the master in Tally is altered" : ": its voucher in Tally is altered");
+    // What Tally makes of the change is told once its reply is read.
+    built.changedSince = sentOn;
+    built.earlier = "changed since it was sent on " + sentOn;
     if (!built.madeKey.empty() && built.madeKey != built.key)
         built.earlier +=
             " (voucher key " + built.key + " kept; the document now makes " + built.madeKey + ")";
+    if (master && updateMastersInRun_) built.request = AsAlteration(built.request);
+}
+
+TransferScreen::Journaled TransferScreen::JournaledOf(const std::string& identity,
+                                                      const BuiltDocument& built) {
+    return {identity, built.digest, built.earlier, built.heldKey, built.changedSince};
+}
+
+void TransferScreen::ReadAgainstJournal(const Request& request, const ExchangeResult& result,
+                                        const Journaled& journaled, RunEntry& entry) {
+    const bool master = request.form == RequestForm::Master;
+    if (master && !journaled.changedSince.empty() && result.outcome == Outcome::AlreadyInTally) {
+        entry.outcome = Outcome::KeptByTally;
+        entry.message = "Tally keeps its own copy: changed in the source since " +
+                        journaled.changedSince +
+                        "; export with --update-masters (desktop: \"Update masters in Tally\") "
+                        "to alter it in Tally";
+        return;
+    }
+    // Sent under the key Tally held it under, yet created: that voucher is no longer there.
+    if (!master && !journaled.heldKey.empty() && request.key == journaled.heldKey &&
+        result.outcome == Outcome::Accepted && result.counters.created > 0 &&
+        result.counters.altered == 0) {
+        entry.outcome = Outcome::NewVoucher;
+        entry.message = "accepted, but Tally created a new voucher: its earlier voucher " +
+                        request.key + " is gone or renamed in Tally; check it";
+    }
 }
 
 void TransferScreen::ExportSteps() {
@@ -658,6 +742,7 @@ void TransferScreen::RunMasterStep(const MasterStep& step) {
     ShowItem("");
     SetFrameCaption("");
     Recordset rs = context_.db.Open(step.query);
+    std::vector<std::string> comeAgain;  // names that came with other details, in order
     if (!rs.Eof()) {
         // The bar keeps to the documents; the phase tells how far its masters are.
         const std::string of = " of " + std::to_string(rs.RecordCount());
@@ -665,8 +750,40 @@ void TransferScreen::RunMasterStep(const MasterStep& step) {
             SetFrameCaption(step.caption + " " + std::to_string(rs.AbsolutePosition()) + of);
             std::string name = step.rowName(rs);
             ShowItem(name);
-            SendMaster(ImportRequest(context_, step.payload(&rs)), name);
+            std::string request = ImportRequest(context_, step.payload(&rs));
+            // Tally keeps the first body of a name; another one would only be "already exists"
+            // and make the journal flip between the two. The same body again goes as before.
+            const std::string digest = BodyDigest(request);
+            auto [first, fresh] = mastersOfRun_.try_emplace(name);
+            if (fresh) {
+                first->second.digest = digest;
+                if (step.rowDetail) first->second.detail = step.rowDetail(rs);
+            } else if (first->second.digest != digest) {
+                if (first->second.others++ == 0) comeAgain.push_back(name);
+                if (step.rowDetail && step.rowDetail(rs) != first->second.detail)
+                    first->second.otherDetail = true;
+                continue;
+            }
+            SendMaster(std::move(request), name);
         }
+    }
+    for (const std::string& name : comeAgain) {
+        const FirstMaster& first = mastersOfRun_.at(name);
+        RunEntry entry;
+        entry.kind = EntryKind::Master;
+        entry.name = name;
+        entry.outcome = Outcome::Skipped;
+        const std::string times = std::to_string(first.others + 1);
+        entry.message = !first.otherDetail
+                            ? name + " comes " + times +
+                                  " times with different details in the source; Tally keeps the "
+                                  "first"
+                            : name + " has " + times +
+                                  " addresses in the source; Tally keeps the first (" +
+                                  first.detail + ")";
+        AppendLog(LogRecord::Kind::Info, entry.message);
+        record_.Note(entry);
+        CheckReport();
     }
     ShowItem("");
     SetFrameCaption("");
@@ -710,10 +827,39 @@ void TransferScreen::SendDocuments(DocumentPipeline& documents) {
         // The bar moves when a document is done, as "Current Record" does.
         SetProgress(static_cast<long>(row) + 1);
     }
+    for (const RunEntry& entry : NotInTheSource()) {
+        AppendLog(KindOf(entry.outcome), entry.message, entry.name);
+        record_.Add(entry);
+        CheckReport();
+    }
+}
+
+std::vector<RunEntry> TransferScreen::NotInTheSource() const {
+    std::vector<RunEntry> gone;
+    if (!journal_ || !definition_.Design().hasDates) return gone;
+    const std::string from = dtpFrom.IsoText(), to = dtpTo.IsoText();
+    for (const auto& [identity, held] : heldDocuments_) {
+        if (held.outcome == Outcome::Unconfirmed || listedIdentities_.count(identity) ||
+            held.date < from || held.date > to)
+            continue;
+        RunEntry entry;
+        entry.name = held.number;
+        entry.date = held.date;
+        entry.outcome = Outcome::NotInSource;
+        entry.message = held.number + " (sent " + SentOn(held.sentOn) +
+                        ") is in Tally but no longer in the source: cancel it in Tally if it was "
+                        "deleted";
+        gone.push_back(std::move(entry));
+    }
+    std::sort(gone.begin(), gone.end(), [](const RunEntry& a, const RunEntry& b) {
+        return std::tie(a.date, a.name) < std::tie(b.date, b.name);
+    });
+    return gone;
 }
 
 void TransferScreen::SendDocument(const BuiltDocument& built, long handled) {
     const DocumentRef& document = built.document;
+    listedIdentities_.insert(document.identity.empty() ? document.number : document.identity);
     ShowItem(document.number);
     for (const std::string& note : built.notes) AppendLog(LogRecord::Kind::Info, note);
     RunEntry entry{EntryKind::Document, document.number,     document.date,
@@ -722,7 +868,7 @@ void TransferScreen::SendDocument(const BuiltDocument& built, long handled) {
         case BuiltDocument::Kind::Send:
             if (built.master)
                 Send(Request{RequestForm::Master, "", document.number, built.request},
-                     std::move(entry), handled, {document.identity, built.digest, built.earlier});
+                     std::move(entry), handled, JournaledOf(document.identity, built));
             else
                 SendVoucher(built, handled);
             return;
@@ -754,8 +900,9 @@ Outcome TransferScreen::SendMaster(std::string request, const std::string& name)
         CheckReport();
         return entry.outcome;
     }
+    const Journaled journaled = JournaledOf(name, built);
     return Send(Request{RequestForm::Master, "", name, std::move(built.request)}, std::move(entry),
-                -1, {name, built.digest, built.earlier});
+                -1, journaled);
 }
 
 Outcome TransferScreen::SendVoucher(const BuiltDocument& built, long handled) {
@@ -775,8 +922,8 @@ Outcome TransferScreen::SendVoucher(const BuiltDocument& built, long handled) {
     }
     return Send(Request{RequestForm::Voucher, built.key, document.number, built.request},
                 std::move(entry), handled,
-                {document.identity.empty() ? document.number : document.identity, built.digest,
-                 built.earlier});
+                JournaledOf(document.identity.empty() ? document.number : document.identity,
+                            built));
 }
 
 void TransferScreen::Record(const RunEntry& entry, const std::string& logName) {
@@ -816,9 +963,11 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
     ExchangeResult result = sink_->Deliver(request, &stop_);
     entry.outcome = result.outcome;
     entry.message = result.message;
+    ReadAgainstJournal(request, result, journaled, entry);
     // A voucher that Tally took but whose amount is not the source's: posted, and shown. A saved
     // one stays saved and says so.
-    if ((IsAccepted(entry.outcome) || entry.outcome == Outcome::Saved) && entry.amountSent &&
+    if ((IsAccepted(entry.outcome) || entry.outcome == Outcome::Saved) &&
+        entry.outcome != Outcome::NewVoucher && entry.amountSent &&
         entry.sourceTotal &&
         std::fabs(*entry.amountSent - *entry.sourceTotal) > kLargestRoundOff + 1e-9) {
         if (entry.outcome != Outcome::Saved) entry.outcome = Outcome::Difference;
@@ -826,10 +975,15 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
                         NumberText(*entry.amountSent) + ", document total " +
                         NumberText(*entry.sourceTotal);
     }
-    if (!journaled.earlier.empty())
-        entry.message = journaled.earlier + (entry.message.empty() || entry.message[0] == '\r'
-                                                 ? entry.message
-                                                 : "\r\n" + entry.message);
+    std::string earlier = journaled.earlier;
+    if (!journaled.changedSince.empty() && entry.outcome == Outcome::Altered)
+        earlier += request.form == RequestForm::Master ? ": the master in Tally is altered"
+                                                       : ": its voucher in Tally is altered";
+    // A master Tally kept as it was says so itself.
+    if (!earlier.empty() && entry.outcome != Outcome::KeptByTally)
+        entry.message = earlier + (entry.message.empty() || entry.message[0] == '\r'
+                                       ? entry.message
+                                       : "\r\n" + entry.message);
     // The outcome is recorded even when the journal cannot take it; the run ends after that, and
     // the row left "sending" is told as unconfirmed by the next run.
     std::exception_ptr journalFailure;
@@ -841,7 +995,7 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
         }
     }
     if (result.stopped) {
-        stopReason_ = kStoppedByOperator;
+        StopBy(stopCause_);
         Record(entry, entry.name);
         if (journalFailure) std::rethrow_exception(journalFailure);
         throw StopRun{};
@@ -854,17 +1008,20 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
     if (journalFailure) std::rethrow_exception(journalFailure);
     if (result.notSaved) {
         // A folder that took no file takes no later one either.
+        runEnd_ = RunEnd::FilesNotSaved;
         stopReason_ = result.message;
         throw StopRun{};
     }
     if (result.companyNotOpen) {
         // Every further request would meet the same refusal.
+        runEnd_ = RunEnd::CompanyNotOpen;
         stopReason_ = "Company '" + context_.config.strCompany +
                       "' is not open in Tally, or its name differs: open it in Tally or correct "
                       "COMPANY in Config.txt";
         throw StopRun{};
     }
     if (failedExchangesInARow_ >= kFailedExchangesToGiveUp) {
+        runEnd_ = result.unreadableRequest ? RunEnd::TallyCannotRead : RunEnd::TallyNotAnswering;
         stopReason_ = result.unreadableRequest ? kNotReading : kNotAnswering;
         throw StopRun{};
     }

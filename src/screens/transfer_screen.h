@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "screens/calendar_date.h"
@@ -59,7 +60,7 @@ public:
     // Ends a running export after the current request, or interrupts the request in progress;
     // interrupts the query of a running Get Data. Safe to call from any thread; a signal
     // handler sets StopFlag() instead, which Get Data sees only between rows and while waiting.
-    void RequestStop();
+    void RequestStop(RunEnd cause = RunEnd::StoppedByOperator);
     // The operator asked to stop: by RequestStop, or through the observer.
     bool StopWanted();
     std::atomic<bool>& StopFlag() { return stop_; }
@@ -72,6 +73,9 @@ public:
     bool busy = false;
     // Documents and masters Tally holds unchanged since they were sent are skipped, not sent.
     bool skipUnchanged = false;
+    // Masters changed in the source since Tally took them are sent as alterations, so that
+    // Tally takes the new details instead of keeping its own copy.
+    bool updateMasters = false;
 
     // The listed documents that Tally does not hold unchanged, by the journal: each is built,
     // nothing is sent. Throws on an error of the source or the journal.
@@ -90,13 +94,18 @@ public:
     bool GetDataStopped() const { return getDataStopped_; }
     static std::string DateDisplayFormat() { return "dd/MM/yyyy"; }
 
-    // The message the last export closed with.
-    static std::string ClosingMessage(const std::string& closingText, const RunCounts& run);
+    // The first line of the last export's closing message: the screen's closing text only when
+    // the run was clean.
+    const std::string& LastHeadline() const { return headline_; }
+    // The counts of a run, as its closing message gives them below the headline.
+    static std::string ClosingMessage(const RunCounts& run);
 
 private:
     struct StopRun {};
     void ResetControls();
     void CheckStop();
+    // Ends the run for the operator's or a signal's stop.
+    void StopBy(RunEnd cause);
     // Tells the operator when the source is locked by another program, and lets Stop end the wait.
     void WatchSourceLocks();
     // The connection a Stop interrupts while the listing's queries run on it; null: none.
@@ -117,8 +126,19 @@ private:
     struct Journaled {
         std::string identity;
         std::string digest;
-        std::string earlier;  // what an earlier request of it says of this one
+        std::string earlier;       // what an earlier request of it says of this one
+        std::string heldKey{};     // the key Tally holds it under since an earlier request
+        std::string changedSince{};  // DD/MM/YYYY: the source changed it since Tally took it
     };
+    // The journal's view of a built request.
+    static Journaled JournaledOf(const std::string& identity, const BuiltDocument& built);
+    // What the reply of a request the journal knew says, in the operator's words: a master that
+    // Tally keeps as it was, a voucher Tally created anew under its earlier key.
+    static void ReadAgainstJournal(const Request& request, const ExchangeResult& result,
+                                   const Journaled& journaled, RunEntry& entry);
+    // The documents the journal holds as taken in, dated in the range, that the listing no
+    // longer has.
+    std::vector<RunEntry> NotInTheSource() const;
     // Opens the journal of the run, tells what a run that ended early left unconfirmed, and
     // reads what Tally may hold. Throws JournalError.
     void OpenJournal(bool forSending);
@@ -175,10 +195,25 @@ private:
     bool journaling_ = false;  // the run's requests reach Tally and are written to the journal
     int64_t runId_ = 0;
     bool skipUnchangedInRun_ = false;  // the check box as the run began
+    bool updateMastersInRun_ = false;
+    // Masters of this run by name: the first request's digest and details, and how many other
+    // bodies came for the same name.
+    struct FirstMaster {
+        std::string digest;
+        std::string detail;
+        int others = 0;
+        bool otherDetail = false;  // an other body came with other details too
+    };
+    std::map<std::string, FirstMaster> mastersOfRun_;
+    std::set<std::string> listedIdentities_;  // of the documents of the run, as the journal
+                                              // knows them
     HeldRequests heldDocuments_;       // read before the documents are built, unchanged after
     HeldRequests heldMasters_;
     int failedExchangesInARow_ = 0;
     std::string stopReason_;
+    RunEnd runEnd_ = RunEnd::Completed;
+    std::atomic<RunEnd> stopCause_{RunEnd::StoppedByOperator};
+    std::string headline_;
     std::atomic<bool> stop_{false};
     bool getDataFailed_ = false;
     bool getDataStopped_ = false;

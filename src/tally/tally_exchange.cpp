@@ -24,8 +24,16 @@ const char* OutcomeText(Outcome outcome) {
     switch (outcome) {
         case Outcome::Accepted:
             return "accepted";
+        case Outcome::Altered:
+            return "accepted (altered in Tally)";
         case Outcome::AlreadyInTally:
             return "already in Tally";
+        case Outcome::KeptByTally:
+            return "already in Tally: Tally keeps its own copy";
+        case Outcome::NewVoucher:
+            return "accepted, but Tally created a new voucher";
+        case Outcome::NotInSource:
+            return "in Tally but no longer in the source";
         case Outcome::TallyError:
             return "sent with Tally errors";
         case Outcome::Difference:
@@ -45,7 +53,8 @@ const char* OutcomeText(Outcome outcome) {
 }
 
 bool IsAccepted(Outcome outcome) {
-    return outcome == Outcome::Accepted || outcome == Outcome::AlreadyInTally;
+    return outcome == Outcome::Accepted || outcome == Outcome::Altered ||
+           outcome == Outcome::AlreadyInTally || outcome == Outcome::NewVoucher;
 }
 
 ExchangeResult ClassifyExchange(const HttpResult& http, RequestForm form) {
@@ -118,7 +127,9 @@ ExchangeResult ClassifyExchange(const HttpResult& http, RequestForm form) {
     }
     if (reply.created > 0 || reply.cancelled > 0) {
         result.outcome = Outcome::Accepted;
-    } else if (reply.altered > 0 || reply.combined > 0) {
+    } else if (reply.altered > 0) {
+        result.outcome = Outcome::Altered;
+    } else if (reply.combined > 0) {
         result.outcome = Outcome::AlreadyInTally;
     } else {
         result.outcome = Outcome::TallyError;

@@ -10,7 +10,10 @@ namespace zentrail {
 // How one request to Tally ended.
 enum class Outcome {
     Accepted,        // Tally created (or cancelled) it
-    AlreadyInTally,  // Tally altered what it held, or already holds the master
+    Altered,         // Tally altered what it held under the same name or voucher key
+    AlreadyInTally,  // Tally already holds the master (or combined the request into it)
+    KeptByTally,     // a master changed in the source that Tally holds as it was: not taken in
+    NewVoucher,      // sent under its earlier key, but Tally created it anew: the earlier is gone
     TallyError,      // sent; Tally refused it or reported errors
     Difference,      // sent and accepted, but its amount differs from the source's total
     NotSent,         // Tally certainly did not get it: refused, never sent, or not built
@@ -18,11 +21,12 @@ enum class Outcome {
     Skipped,         // left out by the document's own rules (a net of 0 or less ...)
     Stopped,         // not sent because the run was stopped
     Saved,           // written to a file only; no Tally was asked
+    NotInSource,     // sent earlier and in Tally, but the source no longer lists it
 };
 
 // The text an operator reads for an outcome ("accepted", "sent with Tally errors" ...).
 const char* OutcomeText(Outcome outcome);
-// Accepted or already in Tally.
+// Tally took the request in: accepted, altered, already in Tally, or created anew.
 bool IsAccepted(Outcome outcome);
 
 // Tally's import counters of one reply.

@@ -34,6 +34,7 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, Icon icon, const Q
     } else {
         QMessageBox box(parent);
         box.setIcon(icon == Icon::Information ? QMessageBox::Information
+                    : icon == Icon::Warning   ? QMessageBox::Warning
                     : icon == Icon::Critical  ? QMessageBox::Critical
                                               : QMessageBox::Question);
         box.setWindowTitle(title);

@@ -15,7 +15,7 @@ class RecordShownBoxes;
 // the next box instead of waiting for an operator.
 class MessageBox {
 public:
-    enum class Icon { Information, Critical, Question };
+    enum class Icon { Information, Warning, Critical, Question };
 
     struct Shown {
         Icon icon;

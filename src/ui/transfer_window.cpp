@@ -210,6 +210,13 @@ void TransferWindow::BuildControls() {
     chkSkipUnchanged = new QCheckBox("Skip documents already in Tally, unchanged", panel);
     chkSkipUnchanged->setObjectName("chkSkipUnchanged");
     buttons->addWidget(chkSkipUnchanged);
+    // Off by default: Tally keeps the masters it holds, and the run says which changed.
+    chkUpdateMasters = new QCheckBox("Update masters in Tally", panel);
+    chkUpdateMasters->setObjectName("chkUpdateMasters");
+    chkUpdateMasters->setToolTip(
+        "Send masters changed in the source since Tally took them (address, GSTIN ...) as "
+        "alterations, so that Tally takes the new details");
+    buttons->addWidget(chkUpdateMasters);
     buttons->addStretch();
     for (QPushButton* b : {cmdGetData, cmdExport, cmdCancel, cmdExit}) buttons->addWidget(b);
     layout->addWidget(panel);
@@ -253,6 +260,7 @@ void TransferWindow::OnExport() {
     // Only the listing of the dates on show goes to Tally.
     if (Running() || !cmdExport->isEnabled()) return;
     screen_->skipUnchanged = chkSkipUnchanged->isChecked();
+    screen_->updateMasters = chkUpdateMasters->isChecked();
     Start(Run::Export);
 }
 
@@ -342,7 +350,8 @@ void TransferWindow::ShowGrid() {
 void TransferWindow::ShowRunning(bool running) {
     for (QWidget* w : {static_cast<QWidget*>(cmdGetData), static_cast<QWidget*>(cmdExport),
                        static_cast<QWidget*>(cmdExit), static_cast<QWidget*>(dtpFrom),
-                       static_cast<QWidget*>(dtpTo), static_cast<QWidget*>(chkSkipUnchanged)})
+                       static_cast<QWidget*>(dtpTo), static_cast<QWidget*>(chkSkipUnchanged),
+                       static_cast<QWidget*>(chkUpdateMasters)})
         w->setEnabled(!running);
     UpdateExport();
     cmdCancel->setText(running ? "&Stop" : "&Cancel");
@@ -415,6 +424,8 @@ std::function<void(const QString&)>& TransferWindow::ReportOpener() {
 void TransferWindow::ShowMessage(const ScreenMessage& message) {
     const MessageBox::Icon icon = message.icon == ScreenMessage::Icon::Critical
                                       ? MessageBox::Icon::Critical
+                                  : message.icon == ScreenMessage::Icon::Warning
+                                      ? MessageBox::Icon::Warning
                                       : MessageBox::Icon::Information;
     if (message.reportPath.empty()) {
         MessageBox::Show(this, icon, Text(message.title), Text(message.text));

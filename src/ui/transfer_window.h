@@ -54,6 +54,7 @@ public:
     QPushButton* cmdGetData = nullptr;
     QPushButton* cmdExport = nullptr;
     QCheckBox* chkSkipUnchanged = nullptr;
+    QCheckBox* chkUpdateMasters = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* gridCaption = nullptr;

@@ -72,6 +72,7 @@ TEST_F(ZentrailCli, ExportsPrintTheLogTheCountsAndTheReport) {
         << items.out;
     EXPECT_NE(items.out.find("\nZentrail: Item Transferrd\nDocuments listed: "), std::string::npos)
         << items.out;
+    EXPECT_TRUE(items.out.ends_with("\nItem Transferrd\n")) << "a clean run's last line";
     EXPECT_TRUE(std::filesystem::exists(folder_ / "runs"));
 
     // The demo holds invoices with a line the line query leaves out (a product without an HSN
@@ -81,7 +82,12 @@ TEST_F(ZentrailCli, ExportsPrintTheLogTheCountsAndTheReport) {
     EXPECT_EQ(sales.status, 1) << sales.out;
     EXPECT_NE(sales.out.find("Difference from the source: voucher amount "), std::string::npos)
         << sales.out;
-    EXPECT_NE(sales.out.find("\nZentrail: Sales Transferrd\n"), std::string::npos);
+    // Its headline and last line say so; "Sales Transferrd" is for clean runs only.
+    EXPECT_EQ(sales.out.find("Sales Transferrd"), std::string::npos);
+    const std::string differences = " invoices were sent with differences from the source\n";
+    EXPECT_NE(sales.out.find("\nZentrail: 1 of 32" + differences), std::string::npos)
+        << sales.out;
+    EXPECT_TRUE(sales.out.ends_with("\n1 of 32" + differences));
     EXPECT_EQ(sales.out.find("\nSent with differences: 0\n"), std::string::npos);
     EXPECT_NE(sales.out.find("\nSent with Tally errors: 0\nSent with differences: "),
               std::string::npos);
@@ -108,6 +114,8 @@ TEST_F(ZentrailCli, TallyRepliesOfEveryShapeAndEncodingGiveTheSameRun) {
         std::vector<std::string> args{"--company", "Zentrail Demo"};
         args.insert(args.end(), style.begin(), style.end());
         testing::TallySimProcess sim(args);
+        // Each Tally starts empty, and so does the journal of what it holds.
+        std::filesystem::remove_all(folder_ / "runs");
         std::string config = WriteConfig(sim.Port(), testing::SmallDemo().Path());
         CommandResult items = RunCli("--config " + config + " export item");
         CommandResult sales =
@@ -222,7 +230,9 @@ TEST_F(ZentrailCli, FailuresSetTheExitStatus) {
                                " (SERVER and PORT in " + config + ")\n"),
               std::string::npos)
         << notSent.out;
-    EXPECT_NE(notSent.out.find("Sales Transferrd\nDocuments listed: "), std::string::npos);
+    EXPECT_TRUE(notSent.out.ends_with("\nNothing was sent: Tally is not running at 127.0.0.1:" +
+                                      std::to_string(stoppedPort) + "\n"))
+        << notSent.out;
 
     const std::pair<std::string, int> usage[] = {
         {"--config " + config + " export nothing", 2},
@@ -245,8 +255,9 @@ TEST_F(ZentrailCli, TermStopsTheRunWhichStillEndsWithItsCountsAndReport) {
                "timeout --preserve-status -s TERM 1 ");
     EXPECT_EQ(stopped.status, 1) << stopped.out;
     EXPECT_NE(stopped.out.find("Export stopped by the operator"), std::string::npos) << stopped.out;
-    EXPECT_NE(stopped.out.find("\nZentrail: Sales Transferrd\n"), std::string::npos);
-    EXPECT_NE(stopped.out.find("\nThe run was stopped."), std::string::npos);
+    EXPECT_NE(stopped.out.find("\nZentrail: The run was stopped"), std::string::npos);
+    EXPECT_NE(stopped.out.find(": 32 of 32 invoices not sent\n"), std::string::npos)
+        << stopped.out;
     EXPECT_NE(stopped.out.find("Run report: "), std::string::npos);
 }
 
@@ -321,10 +332,14 @@ TEST_F(ZentrailCli, TheJournalTellsWhatTallyHolds) {
     EXPECT_GT(inApril, 0u);
     EXPECT_LT(inApril, pending);
 
+    // The invoice sent with a difference is no clean acceptance: it goes again, keeps its
+    // difference, and the run is not clean.
     CommandResult skipping = RunCli("--config " + config + " export" + range + " --skip-unchanged");
-    EXPECT_EQ(skipping.status, 0) << skipping.out;
-    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending) + "\n"), std::string::npos)
+    EXPECT_EQ(skipping.status, 1) << skipping.out;
+    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending - 1) + "\n"),
+              std::string::npos)
         << skipping.out;
+    EXPECT_NE(skipping.out.find("re-sent (sent with differences on "), std::string::npos);
 }
 
 TEST_F(ZentrailCli, HelpsANewUser) {

@@ -72,7 +72,8 @@ inline void ExpectOnlyTheseDiffer(const TransferScreen& screen,
         ASSERT_NE(start, std::string::npos) << number;
         log.erase(start, at + 1 + number.size() - start);
     }
-    EXPECT_EQ(log, run.reportPath.empty() ? "" : "\r\nRun report: " + run.reportPath);
+    EXPECT_EQ(WithoutMastersToldOnce(log),
+              run.reportPath.empty() ? "" : "\r\nRun report: " + run.reportPath);
 }
 
 // Document lines of a run report.

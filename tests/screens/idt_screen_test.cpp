@@ -219,7 +219,9 @@ TEST_F(IdtScreenTest, ARoundOffDownGoesTheOtherWay) {
               (std::vector<std::string>{"KVZ Coimbatore Depot -100", "Round Off -0.5"}));
 }
 
-TEST_F(IdtScreenTest, ADepotThatSentAndReceivedIsPostedOnceUnderEachGroup) {
+// Tally keeps a ledger as first sent: a depot that also received is sent once, and the run says
+// so once.
+TEST_F(IdtScreenTest, ADepotThatSentAndReceivedIsSentOnceAndTold) {
     depots_ = {{"1", "  KVZ Coimbatore Depot "}, {"2", "  KVZ Coimbatore Depot "}};
     transfers_ = {{"IDT1", "1", "100"}, {"IDT2", "2", "100"}};
     lines_ = {Untaxed("IDT1", "100"), Untaxed("IDT2", "100")};
@@ -228,11 +230,15 @@ TEST_F(IdtScreenTest, ADepotThatSentAndReceivedIsPostedOnceUnderEachGroup) {
     for (const std::string& body : tally_.bodies)
         if (body.find("<LEDGER NAME=\"KVZ Coimbatore Depot\"") != std::string::npos)
             ledgers.push_back(Element(body, "PARENT"));
-    EXPECT_EQ(ledgers, (std::vector<std::string>{"Sundry Creditors", "Sundry Debtors"}));
+    EXPECT_EQ(ledgers, (std::vector<std::string>{"Sundry Creditors"}));
     for (const std::string& voucher : Vouchers())
         EXPECT_NE(voucher.find("<PARTYLEDGERNAME>KVZ Coimbatore Depot</PARTYLEDGERNAME>"),
                   std::string::npos);
-    EXPECT_EQ(screen_.LastRun().masters.Total(), 3);
+    EXPECT_EQ(screen_.LastRun().masters.Total(), 2);
+    EXPECT_NE(screen_.LogText().find("\r\nKVZ Coimbatore Depot comes 2 times with different "
+                                     "details in the source; Tally keeps the first"),
+              std::string::npos)
+        << screen_.LogText();
 }
 
 TEST_F(IdtScreenTest, AnIntegratedNatureCarriesOverToLaterUntaxedLinesOfTransfersIn) {

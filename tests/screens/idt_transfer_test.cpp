@@ -60,10 +60,17 @@ TEST(IdtTransfer, DemoTransfersReachTallyWholeAndBalanced) {
     const RunCounts& run = idt.LastRun();
     EXPECT_EQ(run.documents.Total(), static_cast<long>(grid.RowCount()));
     EXPECT_EQ(ReportedDocuments(run.reportPath), grid.RowCount());
-    // A depot that both sent and received is sent once under each group; Tally keeps the first.
-    EXPECT_GT(run.masters.alreadyInTally, 0);
+    // A depot that both sent and received is sent once, and told once.
+    EXPECT_NE(idt.LogText().find(" comes 2 times with different details in the source; Tally "
+                                 "keeps the first"),
+              std::string::npos)
+        << idt.LogText();
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_EQ(observer.messages[0].text.substr(0, 15), "IDT Transferrd\n");
+    EXPECT_EQ(observer.messages[0].icon, ScreenMessage::Icon::Warning);
+    EXPECT_TRUE(observer.messages[0].text.starts_with(
+        std::to_string(shortOfALine.size()) + " of " + std::to_string(grid.RowCount()) +
+        " transfers were sent with differences from the source\n"))
+        << observer.messages[0].text;
 
     nlohmann::json books = sim.Books();
     std::map<std::string, const nlohmann::json*> ledgers = LedgersByName(books);

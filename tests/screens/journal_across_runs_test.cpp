@@ -140,7 +140,7 @@ protected:
     }
 
     static long Sent(const OutcomeCounts& counts) {
-        return counts.accepted + counts.alreadyInTally + counts.differences;
+        return counts.Taken() + counts.newVouchers + counts.differences;
     }
     static void ExpectNothingRefused(const RunCounts& run, const std::string& log) {
         EXPECT_EQ(run.documents.tallyErrors + run.documents.notSent + run.documents.unconfirmed +
@@ -179,8 +179,10 @@ TEST_F(JournalAcrossRuns, ACorrectedSourceAltersTheVouchersTallyHolds) {
     ExpectNothingRefused(corrected->LastRun(), corrected->LogText());
     EXPECT_EQ(tally.Books()["vouchers"].size(), vouchers) << "no document became a second voucher";
     const std::string log = corrected->LogText();
-    EXPECT_NE(log.find(": its voucher in Tally is altered (voucher key "), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("(voucher key "), std::string::npos) << log;
+    EXPECT_NE(log.find("): its voucher in Tally is altered"), std::string::npos) << log;
+    EXPECT_EQ(corrected->LastRun().documents.newVouchers, 0);
+    EXPECT_GT(corrected->LastRun().documents.altered, 0);
     EXPECT_NE(log.find("changed since it was sent on "), std::string::npos) << log;
 
     TallySimProcess clean({"--company", kCompany});
@@ -207,17 +209,23 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
     for (const RunEntry& entry : again->LastRecord().Entries())
         if (entry.kind == EntryKind::Document &&
             (IsAccepted(entry.outcome) || entry.outcome == Outcome::Difference))
-            told += entry.message.starts_with("re-sent (accepted ") &&
+            told += entry.message.starts_with("re-sent (") &&
                     entry.message.find(", unchanged)") != std::string::npos;
     EXPECT_EQ(told, sent) << again->LogText();
 
+    // Only what Tally took cleanly is skipped: an invoice sent with a difference goes again and
+    // keeps its difference.
     CountingSink counting(toTally);
     auto skipping = Run<SalesScreen>(tally.Port(), journal_, &counting, true);
     const RunCounts& run = skipping->LastRun();
-    EXPECT_EQ(counting.delivered, 0);
-    EXPECT_EQ(run.documents.skipped, static_cast<long>(skipping->ssdbgItem.RowCount()));
+    const long differing = first->LastRun().documents.differences;
+    ASSERT_GT(differing, 0) << "the demo holds short invoices";
+    EXPECT_EQ(counting.delivered, differing);
+    EXPECT_EQ(run.documents.differences, differing);
+    EXPECT_EQ(run.documents.skipped,
+              static_cast<long>(skipping->ssdbgItem.RowCount()) - differing);
     EXPECT_EQ(run.masters.skipped, run.masters.Total());
-    EXPECT_TRUE(run.Clean());
+    EXPECT_FALSE(run.Clean());
     const std::string closing = observer_.messages.back().text;
     EXPECT_NE(closing.find("\nMasters: 0 sent, 0 accepted, 0 with Tally errors, 0 not sent, " +
                            std::to_string(run.masters.skipped) +

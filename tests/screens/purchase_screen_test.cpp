@@ -335,7 +335,9 @@ TEST_F(PurchaseScreenTest, ReceiptsOfNoNetAreSkippedAndTheNetPayableIsTheSourceT
               std::string::npos)
         << screen_.LogText();
     ASSERT_EQ(observer_.messages.size(), 1u);
-    EXPECT_EQ(observer_.messages[0].text.substr(0, 20), "Purchase Transferrd\n");
+    EXPECT_EQ(observer_.messages[0].icon, ScreenMessage::Icon::Warning);
+    EXPECT_TRUE(observer_.messages[0].text.starts_with(
+        "1 of 3 receipts were sent with differences from the source\n"));
 }
 
 TEST_F(PurchaseScreenTest, AReceiptWithAnAmountThatIsNoNumberIsNotSentAndTheRunGoesOn) {

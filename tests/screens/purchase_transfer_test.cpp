@@ -60,8 +60,11 @@ TEST(PurchaseTransfer, DemoReceiptsReachTallyWholeAndBalanced) {
     EXPECT_EQ(run.documents.Total(), static_cast<long>(grid.RowCount()));
     EXPECT_EQ(ReportedDocuments(run.reportPath), grid.RowCount());
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_EQ(observer.messages[0].icon, ScreenMessage::Icon::Information);
-    EXPECT_EQ(observer.messages[0].text.substr(0, 20), "Purchase Transferrd\n");
+    EXPECT_EQ(observer.messages[0].icon, ScreenMessage::Icon::Warning);
+    EXPECT_TRUE(observer.messages[0].text.starts_with(
+        std::to_string(shortOfALine.size()) + " of " + std::to_string(grid.RowCount()) +
+        " receipts were sent with differences from the source\n"))
+        << observer.messages[0].text;
     EXPECT_EQ(purchase.CurrentProgress().caption, "Transfer ended with errors") << "receipts with differences";
 
     nlohmann::json books = sim.Books();

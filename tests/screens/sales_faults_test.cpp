@@ -111,8 +111,7 @@ TEST_F(SalesFaults, DroppedAndGarbledRepliesAreUnconfirmedAndASecondRunConverges
         ExpectEveryInvoiceOnce(*sales);
         EXPECT_GT(run.documents.unconfirmed, 0) << "dropped and garbled replies";
         EXPECT_FALSE(run.Clean());
-        accepted =
-            run.documents.accepted + run.documents.alreadyInTally + run.documents.differences;
+        accepted = run.documents.Taken() + run.documents.differences;
         EXPECT_EQ(static_cast<long>(VouchersIn(faulty.Books())), accepted)
             << "what counts as accepted is what Tally holds";
     }
@@ -125,8 +124,9 @@ TEST_F(SalesFaults, DroppedAndGarbledRepliesAreUnconfirmedAndASecondRunConverges
                   run.masters.notSent + run.masters.unconfirmed + run.masters.tallyErrors,
               0)
         << sales->LogText();
-    EXPECT_GE(run.documents.alreadyInTally, 1) << "the first run's vouchers are met again";
-    long sent = run.documents.accepted + run.documents.alreadyInTally + run.documents.differences;
+    EXPECT_GE(run.documents.altered, 1) << "the first run's vouchers are met again";
+    EXPECT_EQ(run.documents.newVouchers, 0) << "Tally still holds what the first run sent";
+    long sent = run.documents.Taken() + run.documents.differences;
     const nlohmann::json held = clean.Books();
     EXPECT_EQ(static_cast<long>(VouchersIn(held)), sent) << "each invoice once";
     std::set<std::string> numbers;
@@ -221,7 +221,11 @@ TEST_F(SalesFaults, AStopDuringASlowReplyEndsTheRunAtOnce) {
     EXPECT_EQ(run.documents.stopped, run.listed);
     ExpectEveryInvoiceOnce(*sales);
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_NE(observer.messages[0].text.find("\nThe run was stopped."), std::string::npos);
+    EXPECT_TRUE(observer.messages[0].text.starts_with("The run was stopped by the operator: " +
+                                                      std::to_string(run.listed) + " of " +
+                                                      std::to_string(run.listed) +
+                                                      " invoices not sent\n"))
+        << observer.messages[0].text;
     EXPECT_NE(observer.messages[0].text.find("Masters: 1 sent, 0 accepted, 0 with Tally errors, "
                                              "0 not sent, 1 unconfirmed\nUnconfirmed requests "
                                              "went out without a reply: export the range again"),

@@ -151,4 +151,15 @@ inline HttpResult TallyReplies(std::string body) {
     return {HttpResult::Status::Ok, 200, std::move(body), ""};
 }
 
+// The log without the lines that tell of a master that came again with other details: the demo
+// holds parties with two addresses.
+inline std::string WithoutMastersToldOnce(std::string log) {
+    for (size_t at; (at = log.find("; Tally keeps the first")) != std::string::npos;) {
+        const size_t start = log.rfind("\r\n", at);
+        const size_t end = log.find("\r\n", at);
+        log.erase(start, (end == std::string::npos ? log.size() : end) - start);
+    }
+    return log;
+}
+
 }  // namespace zentrail::testing

@@ -54,7 +54,10 @@ protected:
         ASSERT_FALSE(screen.GetDataFailed()) << screen.LogText();
         screen.Export();
         ASSERT_EQ(observer_.messages.size(), 1u);
-        EXPECT_EQ(observer_.messages[0].icon, ScreenMessage::Icon::Information);
+        // The information icon is for clean runs only.
+        EXPECT_EQ(observer_.messages[0].icon, screen.LastRun().Clean()
+                                                  ? ScreenMessage::Icon::Information
+                                                  : ScreenMessage::Icon::Warning);
         // The report holds every listed row once.
         std::ifstream report(screen.LastRun().reportPath);
         ASSERT_TRUE(report) << screen.LastRun().reportPath;
@@ -94,7 +97,10 @@ TEST_F(ServiceAndCreditNoteTransfer, ServiceInvoicesReachTallyWhole) {
                                                               "SERVICEINVOICEHD WHERE "
                                                               "date(ServiceInvDate)") +
                                                       kInRange)));
-    EXPECT_EQ(observer_.messages[0].text.substr(0, 20), "Services Transferrd\n");
+    EXPECT_TRUE(observer_.messages[0].text.starts_with(
+        "1 of " + std::to_string(grid.RowCount()) +
+        " invoices were sent with differences from the source\n"))
+        << observer_.messages[0].text;
 
     // Only the invoices whose UTGST is not in whole rupees differ from their source total: the
     // voucher takes that tax whole.

@@ -87,7 +87,8 @@ void ExpectOnlyTheShortInvoicesDiffer(const SalesScreen& sales, const std::strin
         ASSERT_NE(start, std::string::npos) << number;
         log.erase(start, at + 1 + number.size() - start);
     }
-    EXPECT_EQ(log, run.reportPath.empty() ? "" : "\r\nRun report: " + run.reportPath);
+    EXPECT_EQ(testing::WithoutMastersToldOnce(log),
+              run.reportPath.empty() ? "" : "\r\nRun report: " + run.reportPath);
 }
 
 std::vector<const nlohmann::json*> MastersOfKind(const nlohmann::json& books,
@@ -197,9 +198,13 @@ TEST_F(TransferEndToEnd, ItemsThenSalesReachTallyWhole) {
     ExpectOnlyTheShortInvoicesDiffer(sales, demo_->Path());
     EXPECT_EQ(run.documents.Total(), static_cast<long>(grid.RowCount()));
     ASSERT_EQ(salesObserver.messages.size(), 1u);
-    EXPECT_EQ(salesObserver.messages[0].icon, ScreenMessage::Icon::Information);
+    // The short invoices make the headline: a run with differences never reads as a clean one.
+    EXPECT_EQ(salesObserver.messages[0].icon, ScreenMessage::Icon::Warning);
     EXPECT_EQ(salesObserver.messages[0].title, "Zentrail");
-    EXPECT_EQ(salesObserver.messages[0].text.substr(0, 17), "Sales Transferrd\n");
+    EXPECT_TRUE(salesObserver.messages[0].text.starts_with(
+        std::to_string(run.documents.differences) + " of " + std::to_string(grid.RowCount()) +
+        " invoices were sent with differences from the source\n"))
+        << salesObserver.messages[0].text;
     EXPECT_NE(salesObserver.messages[0].text.find(
                   "\nAccepted: " + std::to_string(run.documents.accepted) + "\n"),
               std::string::npos);
@@ -365,9 +370,11 @@ TEST_F(TransferEndToEnd, ATallyThatIsNotRunningEndsTheRunBeforeAnyRequest) {
     const std::string notRunning = "Tally is not running at 127.0.0.1:" + std::to_string(port);
     EXPECT_NE(sales.LogText().find("\r\n" + notRunning), std::string::npos) << sales.LogText();
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_NE(observer.messages[0].text.find("\nThe run was stopped.\n" + notRunning),
-              std::string::npos)
+    EXPECT_EQ(observer.messages[0].icon, ScreenMessage::Icon::Critical);
+    EXPECT_TRUE(observer.messages[0].text.starts_with("Nothing was sent: " + notRunning + "\n"))
         << observer.messages[0].text;
+    EXPECT_EQ(observer.messages[0].text.find("was stopped"), std::string::npos)
+        << "nobody stopped it";
     EXPECT_NE(observer.messages[0].text.find(
                   "\nNot sent: " + std::to_string(run.documents.notSent) + "\n"),
               std::string::npos);
@@ -384,9 +391,7 @@ TEST_F(TransferEndToEnd, StopBetweenRequestsEndsTheRun) {
     observer.stopAfter = 5;
     RunScreen(sales, observer, kDemoRange);
     EXPECT_TRUE(sales.LastRun().stopped);
-    EXPECT_EQ(sales.LastRun().masters.Total() + sales.LastRun().documents.accepted +
-                  sales.LastRun().documents.alreadyInTally,
-              5);
+    EXPECT_EQ(sales.LastRun().masters.Total() + sales.LastRun().documents.Taken(), 5);
     EXPECT_EQ(sales.LastRun().documents.Total(), static_cast<long>(sales.ssdbgItem.RowCount()));
     EXPECT_NE(sales.LogText().find("Export stopped by the operator"), std::string::npos);
 }

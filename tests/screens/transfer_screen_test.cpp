@@ -265,8 +265,9 @@ TEST_F(TransferScreenTest, ExportErrorStopsTheRunWithAMessage) {
     EXPECT_TRUE(screen_.LastRun().failed);
     ASSERT_EQ(observer_.messages.size(), 2u);
     EXPECT_EQ(observer_.messages[0].icon, ScreenMessage::Icon::Critical);
-    EXPECT_EQ(observer_.messages[1].icon, ScreenMessage::Icon::Information);
-    EXPECT_EQ(observer_.messages[1].text.substr(0, 16), "Test Transferrd\n");
+    EXPECT_EQ(observer_.messages[1].icon, ScreenMessage::Icon::Critical);
+    EXPECT_TRUE(observer_.messages[1].text.starts_with("The run ended on an error\n"))
+        << observer_.messages[1].text;
     EXPECT_EQ(screen_.CurrentProgress().caption, "Transfer ended with errors");
     EXPECT_FALSE(screen_.busy);
 }
@@ -292,12 +293,15 @@ TEST_F(TransferScreenTest, ExitAsksTheViewToClose) {
     EXPECT_EQ(observer_.closeRequests, 1);
 }
 
-// The report's lines after its head.
+// The report's lines between its head and its closing line, which must be there.
 std::vector<std::string> ReportLines(const RunCounts& run) {
     std::ifstream in(run.reportPath);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (!lines.empty()) lines.erase(lines.begin());
+    EXPECT_TRUE(!lines.empty() && lines.back().starts_with("run,,,,,,ended,"))
+        << "the report ends with the run's headline";
+    if (!lines.empty() && lines.back().starts_with("run,")) lines.pop_back();
     return lines;
 }
 
@@ -648,7 +652,7 @@ TEST_F(TransferScreenTest, AReportThatCannotBeWrittenEndsTheRunBeforeTheNextRequ
     std::vector<size_t> lineEnds;  // bytes up to the end of each line
     size_t bytes = 0;
     for (std::string line; std::getline(whole, line);) lineEnds.push_back(bytes += line.size() + 1);
-    ASSERT_EQ(lineEnds.size(), 6u) << "head, masters, four documents";
+    ASSERT_EQ(lineEnds.size(), 7u) << "head, masters, four documents, the end";
     std::ifstream head(screen_.LastRun().reportPath, std::ios::binary);
     std::string first;
     std::getline(head, first);

@@ -73,7 +73,7 @@ TEST(ReplyEncoding, EveryShapeAndEncodingClassifiesAsItsUtf8Twin) {
         {"envelope, altered",
          "<ENVELOPE><HEADER><STATUS>1</STATUS></HEADER><BODY><DATA><IMPORTRESULT>"
          "<CREATED>0</CREATED><ALTERED>1</ALTERED></IMPORTRESULT></DATA></BODY></ENVELOPE>",
-         Outcome::AlreadyInTally, ""},
+         Outcome::Altered, ""},
         {"line error with a Tamil name",
          "<RESPONSE><LINEERROR>Ledger '\xE0\xAE\x95\xE0\xAE\xBE' does not exist!</LINEERROR>"
          "<ERRORS>1</ERRORS></RESPONSE>",

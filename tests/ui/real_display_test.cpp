@@ -4,6 +4,7 @@
 // window that the screen never shows, so it proves nothing here.
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCalendarWidget>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -251,7 +252,10 @@ private slots:
         QVERIFY(RunAndWait(*sales, sales->cmdExport));
         VERIFY_PAINTED(closing);
         QCOMPARE(closing->title, QString("Zentrail"));
-        QVERIFY2(closing->text.startsWith("Sales Transferrd"), qPrintable(closing->text));
+        // This Tally holds no stock items: the headline says so, never the clean run's words.
+        QVERIFY2(closing->text.contains(QRegularExpression(
+                     "^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+                 qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));
     }
@@ -293,7 +297,10 @@ private slots:
         QCOMPARE(boxesWhileAsking, 1);
         VERIFY_PAINTED(closing);
         QVERIFY(!questionOpenBehindClosing);
-        QVERIFY2(closing->text.startsWith("Sales Transferrd"), qPrintable(closing->text));
+        // This Tally holds no stock items: the headline says so, never the clean run's words.
+        QVERIFY2(closing->text.contains(QRegularExpression(
+                     "^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+                 qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));
     }

@@ -270,17 +270,26 @@ private slots:
         QVERIFY(reached > 0);
         QCOMPARE(static_cast<long>(Count(sales->lblRecCurr)) <= invoices, true);
         QCOMPARE(shown_.Boxes().size(), size_t{1});
-        QVERIFY(shown_.Boxes()[0].text.startsWith("Sales Transferrd\n"));
+        // The short invoices make it no clean run, and its headline says so.
+        QVERIFY(salesRun.documents.differences > 0);
+        QVERIFY2(shown_.Boxes()[0].text.startsWith(
+                     QString("%1 of %2 invoices were sent with differences from the source\n")
+                         .arg(salesRun.documents.differences)
+                         .arg(invoices)),
+                 qPrintable(shown_.Boxes()[0].text));
+        QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Warning);
         QCOMPARE(static_cast<long>(sim.Books()["vouchers"].size()), reached);
 
-        // Again with the check box: what Tally holds unchanged is not sent a second time.
+        // Again with the check box: what Tally took cleanly and holds unchanged is not sent a
+        // second time; the invoices with differences go again.
         QVERIFY(!sales->chkSkipUnchanged->isChecked());
         sales->chkSkipUnchanged->setChecked(true);
         shown_.Clear();
         MessageBox::SetNextAnswer(QMessageBox::Ok);
         QVERIFY(RunAndWait(*sales, sales->cmdExport));
-        QCOMPARE(sales->Screen().LastRun().documents.skipped, static_cast<long>(invoices));
-        QVERIFY(shown_.Boxes()[0].text.contains(QString("Skipped: %1").arg(invoices)));
+        const long skipped = invoices - salesRun.documents.differences;
+        QCOMPARE(sales->Screen().LastRun().documents.skipped, skipped);
+        QVERIFY(shown_.Boxes()[0].text.contains(QString("Skipped: %1").arg(skipped)));
     }
 
     // Export posts the listing of the dates on show, or nothing: dates changed after Get Data
@@ -432,7 +441,7 @@ private slots:
         QVERIFY2(inBooks == sent || inBooks == sent + run.documents.unconfirmed,
                  std::to_string(inBooks).c_str());
         QCOMPARE(shown_.Boxes().size(), size_t{1});
-        QVERIFY(shown_.Boxes()[0].text.contains("The run was stopped."));
+        QVERIFY(shown_.Boxes()[0].text.startsWith("The run was stopped by the operator: "));
         QVERIFY(window->LogText().contains("Export stopped by the operator"));
         QCOMPARE(window->cmdCancel->text(), QString("&Cancel"));
     }
@@ -497,7 +506,7 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(window->Screen().LastRun().stopped);
         QCOMPARE(shown_.Boxes().size(), size_t{3});
-        QVERIFY(shown_.Boxes()[2].text.contains("The run was stopped."));
+        QVERIFY(shown_.Boxes()[2].text.startsWith("The run was stopped by the operator: "));
     }
 };
 

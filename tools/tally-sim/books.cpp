@@ -46,6 +46,19 @@ const Master& Books::AddMaster(Master master) {
     return added;
 }
 
+const Master& Books::AlterMaster(const Master& altered) {
+    auto found = masterIndexById_.find(altered.id);
+    if (found == masterIndexById_.end())
+        throw std::logic_error("master id " + std::to_string(altered.id) + " is not held");
+    Master& held = masters_[found->second];
+    held.parent = altered.parent;
+    held.gst = altered.gst;
+    held.baseUnit = altered.baseUnit;
+    held.gstDetails = altered.gstDetails;
+    changes_.masters.push_back(held.id);
+    return held;
+}
+
 const Voucher* Books::FindVoucher(std::string_view remoteId) const {
     auto hit = voucherIdByRemoteId_.find(std::string(remoteId));
     return hit == voucherIdByRemoteId_.end() ? nullptr : VoucherById(hit->second);

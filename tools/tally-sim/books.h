@@ -35,6 +35,8 @@ public:
     const Master* MasterById(int64_t id) const;
     // Adds a master whose names are not yet held; a master without id gets the next one.
     const Master& AddMaster(Master master);
+    // Takes the details of `altered` into the master of its id; its names stay as they are.
+    const Master& AlterMaster(const Master& altered);
     const std::deque<Master>& Masters() const { return masters_; }
 
     const Voucher* FindVoucher(std::string_view remoteId) const;

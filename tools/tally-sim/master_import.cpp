@@ -100,7 +100,8 @@ std::optional<std::string> CheckReferences(const pugi::xml_node& node, Books& bo
 
 ImportOutcome ImportMaster(const pugi::xml_node& node, MasterKind kind, Books& books) {
     std::string action = AttributeText(node, "ACTION");
-    if (!action.empty() && !SameName(action, "Create"))
+    const bool alter = SameName(action, "Alter");
+    if (!action.empty() && !SameName(action, "Create") && !alter)
         return ImportOutcome::Failure("Action '" + action + "' is not supported for " +
                                       MasterKindName(kind) + " masters");
     Master master;
@@ -108,11 +109,15 @@ ImportOutcome ImportMaster(const pugi::xml_node& node, MasterKind kind, Books& b
     ReadNames(node, master);
     if (master.name.empty())
         return ImportOutcome::Failure(std::string(MasterKindName(kind)) + " name is missing");
-    if (books.FindMaster(kind, master.name))
-        return ImportOutcome::Failure(Quoted(kind, master.name, "already exists!"));
-    for (const std::string& alias : master.aliases)
-        if (books.FindMaster(kind, alias))
-            return ImportOutcome::Failure(Quoted(kind, alias, "already exists!"));
+    const Master* held = books.FindMaster(kind, master.name);
+    // Create never touches what is held; Alter changes only what is.
+    if (alter && !held) return ImportOutcome::Failure(Quoted(kind, master.name, "does not exist!"));
+    if (!alter) {
+        if (held) return ImportOutcome::Failure(Quoted(kind, master.name, "already exists!"));
+        for (const std::string& alias : master.aliases)
+            if (books.FindMaster(kind, alias))
+                return ImportOutcome::Failure(Quoted(kind, alias, "already exists!"));
+    }
     if (std::optional<std::string> error = CheckReferences(node, books, master))
         return ImportOutcome::Failure(std::move(*error));
     if (kind == MasterKind::Ledger) {
@@ -125,6 +130,12 @@ ImportOutcome ImportMaster(const pugi::xml_node& node, MasterKind kind, Books& b
         master.gstDetails = ReadGstDetails(node);
 
     ImportOutcome outcome;
+    if (alter) {
+        master.id = held->id;
+        outcome.result = ImportOutcome::Result::Altered;
+        outcome.masterId = books.AlterMaster(master).id;
+        return outcome;
+    }
     outcome.result = ImportOutcome::Result::Created;
     outcome.masterId = books.AddMaster(std::move(master)).id;
     return outcome;

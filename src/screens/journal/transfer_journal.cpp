@@ -25,9 +25,13 @@ namespace zentrail {
 
 namespace {
 
-constexpr std::array<std::pair<Outcome, const char*>, 9> kOutcomeTokens{{
+constexpr std::array<std::pair<Outcome, const char*>, 13> kOutcomeTokens{{
     {Outcome::Accepted, "accepted"},
+    {Outcome::Altered, "altered"},
     {Outcome::AlreadyInTally, "already in Tally"},
+    {Outcome::KeptByTally, "kept by Tally"},
+    {Outcome::NewVoucher, "new voucher"},
+    {Outcome::NotInSource, "not in the source"},
     {Outcome::TallyError, "Tally error"},
     {Outcome::Difference, "difference"},
     {Outcome::NotSent, "not sent"},
@@ -155,7 +159,9 @@ void AppendJsonField(std::string& out, const char* name, double number) {
 constexpr size_t kRowsPerBatch = 1000;
 
 // Outcomes after which Tally may hold what was sent.
-constexpr const char* kMayBeHeld = "('accepted', 'already in Tally', 'difference', 'unconfirmed')";
+// A master Tally kept as it was is not among them: Tally holds the body of the one before.
+constexpr const char* kMayBeHeld =
+    "('accepted', 'altered', 'already in Tally', 'new voucher', 'difference', 'unconfirmed')";
 
 constexpr const char* kRowColumns =
     "id, run_id, screen, kind, identity, number, date, voucher_key, body_sha256, state, outcome, "
@@ -525,7 +531,8 @@ HeldRequests TransferJournal::Held(const std::string& screen, const std::string&
     // SQLite takes the other columns from the row that holds MAX(id).
     const std::string select =
         std::string(
-            "SELECT identity, voucher_key, body_sha256, outcome, started, MAX(id) FROM "
+            "SELECT identity, voucher_key, body_sha256, outcome, started, number, date, MAX(id) "
+            "FROM "
             "requests WHERE screen = ? AND kind = ? AND outcome IN ") +
         kMayBeHeld + " GROUP BY identity";
     Statement statement(Prepare(select, "cannot be read"));
@@ -539,7 +546,9 @@ HeldRequests TransferJournal::Held(const std::string& screen, const std::string&
             .key = ColumnText(raw, 1),
             .bodySha256 = ColumnText(raw, 2),
             .outcome = OutcomeFromToken(ColumnText(raw, 3)).value_or(Outcome::Unconfirmed),
-            .sentOn = ColumnText(raw, 4)};
+            .sentOn = ColumnText(raw, 4),
+            .number = ColumnText(raw, 5),
+            .date = ColumnText(raw, 6)};
         held.emplace(ColumnText(raw, 0), std::move(request));
     }
     if (step != SQLITE_DONE) Fail("cannot be read");
@@ -579,8 +588,9 @@ void TransferJournal::Complete(int64_t sequence, Outcome outcome, const std::str
     if (!run_) throw std::logic_error("a request journaled outside a run");
     auto found = run_->open.find(sequence);
     if (found == run_->open.end()) throw std::logic_error("a request completed twice");
-    JournalRow row = std::move(found->second);
-    run_->open.erase(found);
+    // The row stays open until its completion is logged: a log that takes no more lines leaves
+    // it "sending", stored so by EndRun, never lost.
+    JournalRow row = found->second;
     row.state = "completed";
     row.outcome = outcome;
     row.message = message;
@@ -601,6 +611,7 @@ void TransferJournal::Complete(int64_t sequence, Outcome outcome, const std::str
     AppendJsonField(line, "ended", row.ended);
     line += "}\n";
     Log(line);
+    run_->open.erase(found);
     Queue(std::move(row));
 }
 

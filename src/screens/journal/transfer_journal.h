@@ -51,6 +51,8 @@ struct HeldRequest {
     std::string bodySha256;
     Outcome outcome = Outcome::Accepted;
     std::string sentOn;  // local time the request went out, "YYYY-MM-DD HH:MM:SS"
+    std::string number{};
+    std::string date{};  // as the journal keeps it: YYYY-MM-DD when it read as a date
 };
 
 // By identity.

@@ -50,8 +50,10 @@ TEST(BodyDigest, IsTheSha256OfTheBytes) {
 
 TEST(OutcomeToken, EveryOutcomeReadsBack) {
     for (Outcome outcome :
-         {Outcome::Accepted, Outcome::AlreadyInTally, Outcome::TallyError, Outcome::Difference,
-          Outcome::NotSent, Outcome::Unconfirmed, Outcome::Skipped, Outcome::Stopped})
+         {Outcome::Accepted, Outcome::Altered, Outcome::AlreadyInTally, Outcome::KeptByTally,
+          Outcome::NewVoucher, Outcome::TallyError, Outcome::Difference, Outcome::NotSent,
+          Outcome::Unconfirmed, Outcome::Skipped, Outcome::Stopped, Outcome::Saved,
+          Outcome::NotInSource})
         EXPECT_EQ(OutcomeFromToken(OutcomeToken(outcome)), outcome) << OutcomeToken(outcome);
     EXPECT_EQ(OutcomeFromToken("sending"), std::nullopt);
 }
