@@ -1,6 +1,5 @@
 #include "app/export_command.h"
 
-#include "app/stop_on_signals.h"
 #include "common/platform.h"
 
 namespace zentrail::cli {
@@ -28,14 +27,10 @@ void ExportCommand::Prepare(ScreenContext& context) const {
     context.post = !noPost_;
 }
 
-int ExportCommand::Run(TransferScreen& screen, CliProgress& progress) {
-    {
-        // Ctrl+C and SIGTERM stop the export; the run still ends with its log and counts.
-        StopOnSignals stop([&screen] { screen.RequestStop(); });
-        progress.PrintLogAsItGoes(stdout);
-        screen.skipUnchanged = skipUnchanged_;
-        screen.Export();
-    }
+int ExportCommand::Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals&) {
+    // Ctrl+C and SIGTERM stop the export; the run still ends with its log and counts.
+    screen.skipUnchanged = skipUnchanged_;
+    screen.Export();
     progress.Finish();
     progress.PrintMessages();
     const RunCounts& run = screen.LastRun();

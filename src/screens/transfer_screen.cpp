@@ -22,8 +22,6 @@ constexpr int kFailedExchangesToGiveUp = 3;
 constexpr const char* kNotAnswering = "Tally is not answering";
 constexpr const char* kNotReading = "Tally could not read three requests in a row";
 constexpr const char* kStoppedByOperator = "Export stopped by the operator";
-constexpr const char* kWaitingForSource =
-    "Waiting for the source database (locked by another program)\u2026";
 // The largest round-off a voucher may carry against its document's own total.
 constexpr double kLargestRoundOff = 0.5;
 
@@ -197,6 +195,11 @@ void TransferScreen::BuildColumns() {
 }
 
 void TransferScreen::WatchSourceLocks() {
+    // How the source is read, when that needs telling: once a screen.
+    if (const std::string notice = context_.db.Notice(); !notice.empty() && !toldSourceNotice_) {
+        toldSourceNotice_ = true;
+        AppendLog(LogRecord::Kind::Warning, notice);
+    }
     context_.db.SetWait(SourceWait{.onWaiting =
                                        [this] {
                                            AppendLog(LogRecord::Kind::Info, kWaitingForSource);
@@ -211,10 +214,19 @@ bool TransferScreen::StopWanted() {
     return stop_;
 }
 
-void TransferScreen::RequestStop() {
-    stop_ = true;
+void TransferScreen::RequestStop(std::string reason) {
     const std::lock_guard lock(listingMutex_);
+    if (requestedStopReason_.empty() && !reason.empty())
+        requestedStopReason_ = "Export stopped: " + reason;
+    stop_ = true;
     if (listingConnection_ != nullptr) listingConnection_->Interrupt();
+}
+
+std::string TransferScreen::StopRequestReason() {
+    // Kept once read, so that the run's log, report and outcomes give one reason.
+    const std::lock_guard lock(listingMutex_);
+    if (requestedStopReason_.empty()) requestedStopReason_ = kStoppedByOperator;
+    return requestedStopReason_;
 }
 
 void TransferScreen::SetListingConnection(SourceConnection* connection) {
@@ -321,6 +333,10 @@ void TransferScreen::Export() {
     Notify(ScreenControl::Busy);
     stop_ = false;
     stopReason_.clear();
+    {
+        const std::lock_guard lock(listingMutex_);
+        requestedStopReason_.clear();
+    }
     failedExchangesInARow_ = 0;
     documentOfKey_.clear();
     WatchSourceLocks();
@@ -351,7 +367,7 @@ void TransferScreen::Export() {
     } catch (const DbError& e) {
         if (StopWanted()) {
             record_.Counts().stopped = true;
-            stopReason_ = kStoppedByOperator;
+            stopReason_ = StopRequestReason();
             AppendLog(LogRecord::Kind::Warning, stopReason_);
         } else {
             record_.Counts().failed = true;
@@ -392,7 +408,7 @@ void TransferScreen::CheckTallyRuns() {
                     " (SERVER and PORT in " + platform::PathText(context_.configFile) + ")";
             throw StopRun{};
         case TallyCheck::Status::Stopped:
-            stopReason_ = kStoppedByOperator;
+            stopReason_ = StopRequestReason();
             throw StopRun{};
         case TallyCheck::Status::Unexpected:
             AppendLog(LogRecord::Kind::Warning,
@@ -409,7 +425,7 @@ void TransferScreen::FinishExport() {
     // Only the operator's stop leaves documents "stopped"; when Tally ends the run they are
     // simply not sent.
     Outcome rest =
-        counts.stopped && stopReason_ == kStoppedByOperator ? Outcome::Stopped : Outcome::NotSent;
+        counts.stopped && stopReason_ == StopRequestReason() ? Outcome::Stopped : Outcome::NotSent;
     std::string why = counts.failed ? "the run ended on an error" : stopReason_;
     for (size_t row = 0; row < record_.ListedRows(); ++row) {
         if (record_.RowDone(row) || !(counts.stopped || counts.failed)) continue;
@@ -512,7 +528,7 @@ void TransferScreen::ReportError(const std::string& where, long number,
 
 void TransferScreen::CheckStop() {
     if (StopWanted()) {
-        stopReason_ = kStoppedByOperator;
+        stopReason_ = StopRequestReason();
         throw StopRun{};
     }
 }
@@ -841,7 +857,7 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
         }
     }
     if (result.stopped) {
-        stopReason_ = kStoppedByOperator;
+        stopReason_ = StopRequestReason();
         Record(entry, entry.name);
         if (journalFailure) std::rethrow_exception(journalFailure);
         throw StopRun{};

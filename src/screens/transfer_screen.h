@@ -59,7 +59,10 @@ public:
     // Ends a running export after the current request, or interrupts the request in progress;
     // interrupts the query of a running Get Data. Safe to call from any thread; a signal
     // handler sets StopFlag() instead, which Get Data sees only between rows and while waiting.
-    void RequestStop();
+    // `reason` says why when the program stops it ("the program was asked to end (SIGTERM)"):
+    // the export's log and report then say "Export stopped: " and it; empty: the operator
+    // stopped it. Either way the documents left are "stopped".
+    void RequestStop(std::string reason = {});
     // The operator asked to stop: by RequestStop, or through the observer.
     bool StopWanted();
     std::atomic<bool>& StopFlag() { return stop_; }
@@ -97,7 +100,10 @@ private:
     struct StopRun {};
     void ResetControls();
     void CheckStop();
-    // Tells the operator when the source is locked by another program, and lets Stop end the wait.
+    // Why the export stops on a stop request: as RequestStop was given, or the operator's.
+    std::string StopRequestReason();
+    // Tells the operator when the source is locked by another program, and lets Stop end the
+    // wait; tells once what the source's connection has to say of how it is read.
     void WatchSourceLocks();
     // The connection a Stop interrupts while the listing's queries run on it; null: none.
     void SetListingConnection(SourceConnection* connection);
@@ -182,8 +188,11 @@ private:
     std::atomic<bool> stop_{false};
     bool getDataFailed_ = false;
     bool getDataStopped_ = false;
-    std::mutex listingMutex_;  // guards listingConnection_ against a Stop from another thread
+    bool toldSourceNotice_ = false;
+    // Guards listingConnection_ and requestedStopReason_ against a Stop from another thread.
+    std::mutex listingMutex_;
     SourceConnection* listingConnection_ = nullptr;
+    std::string requestedStopReason_;
 };
 
 }  // namespace zentrail

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/demo_database.h"
 #include "support/slow_source.h"
@@ -244,7 +249,9 @@ TEST_F(ZentrailCli, TermStopsTheRunWhichStillEndsWithItsCountsAndReport) {
         RunCli("--config " + config + " export sales --from 2024-04-01 --to 2024-05-31", false,
                "timeout --preserve-status -s TERM 1 ");
     EXPECT_EQ(stopped.status, 1) << stopped.out;
-    EXPECT_NE(stopped.out.find("Export stopped by the operator"), std::string::npos) << stopped.out;
+    EXPECT_NE(stopped.out.find("Export stopped: the program was asked to end (SIGTERM)\n"),
+              std::string::npos)
+        << stopped.out;
     EXPECT_NE(stopped.out.find("\nZentrail: Sales Transferrd\n"), std::string::npos);
     EXPECT_NE(stopped.out.find("\nThe run was stopped."), std::string::npos);
     EXPECT_NE(stopped.out.find("Run report: "), std::string::npos);
@@ -275,6 +282,100 @@ TEST_F(ZentrailCli, StopSignalsEndGetDataWithStatus130) {
         EXPECT_EQ(stopped.out.find("PrdId,PrdCCode"), std::string::npos) << label << ": no grid";
         EXPECT_LT(took, std::chrono::seconds(5)) << label;
     }
+}
+
+// The program with `args`, its stdout read through a pipe and its stderr written to a file.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(127);
+            std::vector<char*> argv;
+            std::vector<std::string> copies = args;
+            for (std::string& arg : copies) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~ChildProcess() {
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Reads stdout until it holds at least `bytes` bytes, or to its end.
+    std::string& ReadAtLeast(size_t bytes) {
+        char buffer[4096];
+        while (text_.size() < bytes) {
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text_.append(buffer, static_cast<size_t>(n));
+            if (text_.size() >= bytes) break;
+        }
+        return text_;
+    }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // Reads stdout to its end and waits for the program: its exit status, -1 when it did not
+    // exit by itself.
+    int Wait() {
+        ReadAtLeast(std::string::npos);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Out() const { return text_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+    std::string text_;
+};
+
+// Ctrl+C while the listing is printed ends it between two lines: the CSV read so far is whole,
+// and the program says it was stopped, with the status a shell gives a program Ctrl+C ended.
+TEST_F(ZentrailCli, CtrlCWhileTheListingIsPrintedEndsItOnAWholeLine) {
+    const std::filesystem::path database = folder_ / "products.db";
+    // Far more than a pipe holds: the program is still printing when the signal comes.
+    constexpr long kProducts = 50'000;
+    testing::WriteProducts(database, kProducts);
+    const std::string config = WriteConfig(9, database.string());
+    const std::filesystem::path errors = folder_ / "errors.txt";
+    ChildProcess cli({ZENTRAIL_CLI_PATH, "--config", config, "getdata", "item"}, errors);
+    // Printing has begun once the first lines are here; the pipe then fills and holds it.
+    ASSERT_GE(cli.ReadAtLeast(8192).size(), 8192u);
+    cli.Signal(SIGINT);
+    const int status = cli.Wait();
+
+    std::ifstream errorFile(errors);
+    const std::string stderrText{std::istreambuf_iterator<char>(errorFile), {}};
+    EXPECT_EQ(status, 130) << stderrText;
+    EXPECT_NE(stderrText.find("zentrail-cli: Get Data stopped\n"), std::string::npos) << stderrText;
+    const std::string& out = cli.Out();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    std::istringstream lines(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    EXPECT_GT(commas, 0) << line;
+    long rows = 0;
+    for (; std::getline(lines, line); ++rows)
+        ASSERT_EQ(std::count(line.begin(), line.end(), ','), commas)
+            << "row " << rows << ": " << line;
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kProducts) << "stopped before the end";
 }
 
 // The journal tells what Tally holds: pending lists what is not there as the source has it,
