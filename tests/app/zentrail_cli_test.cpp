@@ -349,7 +349,7 @@ TEST_F(ZentrailCli, CtrlCWhileTheListingIsPrintedEndsItOnAWholeLine) {
     const std::filesystem::path database = folder_ / "products.db";
     // Far more than a pipe holds: the program is still printing when the signal comes.
     constexpr long kProducts = 50'000;
-    testing::WriteProducts(database, kProducts);
+    testing::WriteProducts(database, kProducts, kProducts);
     const std::string config = WriteConfig(9, database.string());
     const std::filesystem::path errors = folder_ / "errors.txt";
     ChildProcess cli({ZENTRAIL_CLI_PATH, "--config", config, "getdata", "item"}, errors);
