@@ -78,6 +78,8 @@ RunCounts ExportSales(const std::filesystem::path& database, std::function<void(
     db.OpenConnection(config);
     HttpClient tally;
     ScreenContext context{config, db, tally};
+    // Lines read a few documents at a time, so that the writes come between their reads.
+    context.lineRanges = {2, 2};
     ActingSink sink(tally, context.TallyUrl(), std::move(afterEach));
     context.sink = &sink;
     std::unique_ptr<TransferScreen> screen = CreateScreen("sales", context);
@@ -110,8 +112,8 @@ TEST(LiveSqliteSource, WrittenAndCheckpointedDuringTheExportTheRunEndsAsOnAQuiet
     testing::Execute(testing::OpenForWriting(live).get(), "PRAGMA journal_mode=WAL");
     ASSERT_TRUE(InWalMode(live));
     // Then, between two requests of the run, it adds lines of documents outside the listing
-    // ahead of every other line, so that the pages the run reads change, and checkpoints them
-    // into the database file.
+    // ahead of every other line and rebuilds the file, so that the pages the run reads move,
+    // and checkpoints that into the database file.
     testing::SqliteHandle writer(nullptr, sqlite3_close);
     int writes = 0;
     const auto write = [&] {
@@ -125,7 +127,7 @@ TEST(LiveSqliteSource, WrittenAndCheckpointedDuringTheExportTheRunEndsAsOnAQuiet
                           ", SlNo, PrdId, BaseQty, Uom1Id, PrdUnitMRP, PrdUnitSelRate, "
                           "PrdGrossAmount, PrdSchDiscAmount, PrdSplDiscAmount, PrdCDAmount, "
                           "PrdDBDiscAmount, PrdTaxAmount, PrdNetAmount FROM SalesInvoiceProduct "
-                          "WHERE SalId > 0")
+                          "WHERE SalId > 0; VACUUM")
                              .c_str());
         int logFrames = -1, checkpointed = -1;
         ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,

@@ -43,7 +43,8 @@ inline void WriteProducts(const std::filesystem::path& file, long count, long wi
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
         std::to_string(withHsn) +
         ") INSERT INTO UDCDETAILS SELECT i, 7, '3401' FROM n WHERE i <= " +
-        std::to_string(withHsn) + ";"
+        std::to_string(withHsn) +
+        ";"
         "CREATE VIEW Product AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
         "FROM n WHERE i < " +
         std::to_string(count) +
