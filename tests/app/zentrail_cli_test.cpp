@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/demo_database.h"
@@ -315,14 +317,11 @@ public:
     }
     // Reads stdout until it holds at least `bytes` bytes, or to its end.
     std::string& ReadAtLeast(size_t bytes) {
-        char buffer[4096];
-        while (text_.size() < bytes) {
-            const ssize_t n = ::read(out_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            text_.append(buffer, static_cast<size_t>(n));
-            if (text_.size() >= bytes) break;
-        }
-        return text_;
+        return ReadWhile([&] { return text_.size() < bytes; });
+    }
+    // Reads stdout until it holds `part`, or to its end.
+    std::string& ReadUntil(const std::string& part) {
+        return ReadWhile([&] { return text_.find(part) == std::string::npos; });
     }
     void Signal(int signal) { ::kill(pid_, signal); }
     // Reads stdout to its end and waits for the program: its exit status, -1 when it did not
@@ -337,6 +336,16 @@ public:
     const std::string& Out() const { return text_; }
 
 private:
+    std::string& ReadWhile(const std::function<bool()>& more) {
+        char buffer[4096];
+        while (more()) {
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text_.append(buffer, static_cast<size_t>(n));
+        }
+        return text_;
+    }
+
     pid_t pid_ = -1;
     int out_ = -1;
     bool waited_ = false;
@@ -376,6 +385,42 @@ TEST_F(ZentrailCli, CtrlCWhileTheListingIsPrintedEndsItOnAWholeLine) {
             << "row " << rows << ": " << line;
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, kProducts) << "stopped before the end";
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A source another program holds is waited for, and the wait is told, when output goes to
+// files as in a scheduled job: on the progress output (stderr) of every command, and in the
+// export's log (stdout). The CSV of getdata keeps to its records.
+TEST_F(ZentrailCli, AWaitForALockedSourceIsToldWhateverTheOutput) {
+    testing::TallySimProcess sim({"--company", "Zentrail Demo"});
+    const std::filesystem::path database = folder_ / "locked.db";
+    std::filesystem::copy_file(testing::SmallDemo().Path(), database);
+    const std::string config = WriteConfig(sim.Port(), database.string());
+    const std::string waiting = "Waiting for the source database (locked by another program)\u2026";
+    for (const char* command : {"export", "getdata"}) {
+        const std::filesystem::path errors = folder_ / (std::string(command) + "-errors.txt");
+        std::optional<testing::ExclusiveLock> lock;
+        lock.emplace(database);
+        ChildProcess cli({ZENTRAIL_CLI_PATH, "--config", config, command, "item"}, errors);
+        if (std::string(command) == "export") {
+            EXPECT_NE(cli.ReadUntil(waiting + "\n").find(waiting), std::string::npos) << command;
+        } else {
+            // The wait is told after a while: the test waits for it as long as it takes.
+            while (FileText(errors).find(waiting) == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        lock.reset();
+        EXPECT_EQ(cli.Wait(), 0) << command << "\n" << FileText(errors);
+        EXPECT_NE(FileText(errors).find("  " + waiting + "\n"), std::string::npos) << command;
+        if (std::string(command) == "getdata") {
+            EXPECT_TRUE(cli.Out().starts_with("\xEF\xBB\xBFPrdId,")) << cli.Out().substr(0, 200);
+            EXPECT_EQ(cli.Out().find(waiting), std::string::npos);
+        }
+    }
 }
 
 // The journal tells what Tally holds: pending lists what is not there as the source has it,
