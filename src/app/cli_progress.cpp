@@ -27,6 +27,11 @@ void CliProgress::ProgressChanged(const Progress& progress) {
         DrawBar();
         return;
     }
+    // A wait for a locked source may last long at any point of a step: told when it begins.
+    if (progress.document == kWaitingForSource) {
+        std::fprintf(out_, "  %s\n", progress.document.c_str());
+        return;
+    }
     if (progress.total <= 0 || progress.current <= 0) return;
     long decile = progress.current * 10 / progress.total;
     if (decile != lastDecile_) {

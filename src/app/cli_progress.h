@@ -9,7 +9,8 @@
 
 namespace zentrail {
 
-// Shows a screen's progress on stderr: a redrawn bar on a terminal, plain lines otherwise.
+// Shows a screen's progress on stderr: a redrawn bar on a terminal, plain lines otherwise
+// (the captions, every tenth of the documents and a wait for a locked source).
 // Message boxes go to stdout. The bar line never reaches the terminal's last column, so it
 // redraws in place instead of wrapping; `columns` 0 reads the width at each redraw.
 class CliProgress : public ScreenObserver {

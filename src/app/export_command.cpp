@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/stop_on_signals.h"
 #include "common/platform.h"
 
 namespace zentrail::cli {
@@ -33,15 +32,11 @@ void ExportCommand::Prepare(ScreenContext& context) const {
     context.post = !noPost_;
 }
 
-int ExportCommand::Run(TransferScreen& screen, CliProgress& progress) {
-    {
-        // Ctrl+C and SIGTERM stop the export; the run still ends with its log and counts.
-        StopOnSignals stop([&screen] { screen.RequestStop(); });
-        progress.PrintLogAsItGoes(stdout);
-        screen.skipUnchanged = skipUnchanged_;
-        screen.updateMasters = updateMasters_;
-        screen.Export();
-    }
+int ExportCommand::Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals&) {
+    // Ctrl+C and SIGTERM stop the export; the run still ends with its log and counts.
+    screen.skipUnchanged = skipUnchanged_;
+    screen.updateMasters = updateMasters_;
+    screen.Export();
     progress.Finish();
     progress.PrintMessages();
     // Whoever reads only the last line reads how the run ended.

@@ -18,7 +18,9 @@ public:
 protected:
     SettingsUse Use() const override { return SettingsUse::kTransfer; }
     void Prepare(ScreenContext& context) const override;
-    int Run(TransferScreen& screen, CliProgress& progress) override;
+    // The log, Get Data's too, goes to stdout as it is added.
+    std::FILE* LogOut() const override { return stdout; }
+    int Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals& stop) override;
 
 private:
     std::optional<size_t> reportCapacity_;

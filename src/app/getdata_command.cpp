@@ -2,29 +2,21 @@
 
 #include <iostream>
 
-#include "common/csv.h"
+#include "app/csv_output.h"
 
 namespace zentrail::cli {
 
-namespace {
-
-void PrintGrid(const TransferGrid& grid) {
-    std::string line(kCsvByteOrderMark);
-    for (size_t c = 0; c < grid.ColumnCount(); ++c)
-        line += (c ? "," : "") + CsvField(grid.FieldName(c));
-    std::cout << line << "\n";
-    for (size_t r = 0; r < grid.RowCount(); ++r) {
-        line.clear();
+int GetDataCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSignals& stop) {
+    const TransferGrid& grid = screen.ssdbgItem;
+    // The field names first, then one line a listed row.
+    const auto line = [&grid](size_t at) {
+        std::string text(at == 0 ? kCsvByteOrderMark : "");
         for (size_t c = 0; c < grid.ColumnCount(); ++c)
-            line += (c ? "," : "") + CsvField(grid.Text(r, c));
-        std::cout << line << "\n";
-    }
-}
-
-}  // namespace
-
-int GetDataCommand::Run(TransferScreen& screen, CliProgress&) {
-    PrintGrid(screen.ssdbgItem);
+            text += (c ? "," : "") + CsvField(at == 0 ? grid.FieldName(c) : grid.Text(at - 1, c));
+        return text;
+    };
+    if (!PrintLinesUntilStopped(std::cout, grid.RowCount() + 1, line, stop))
+        return Stopped("Get Data");
     return kExitClean;
 }
 

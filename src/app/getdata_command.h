@@ -11,7 +11,7 @@ public:
 
 protected:
     SettingsUse Use() const override { return SettingsUse::kSourceOnly; }
-    int Run(TransferScreen& screen, CliProgress& progress) override;
+    int Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals& stop) override;
 };
 
 }  // namespace zentrail::cli

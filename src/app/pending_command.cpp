@@ -7,7 +7,7 @@
 
 namespace zentrail::cli {
 
-int PendingCommand::Run(TransferScreen& screen, CliProgress&) {
+int PendingCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSignals& stop) {
     std::vector<PendingDocument> pending;
     try {
         pending = screen.PendingDocuments();
@@ -18,10 +18,15 @@ int PendingCommand::Run(TransferScreen& screen, CliProgress&) {
         std::cerr << "zentrail-cli: " << e.what() << "\n";
         return kExitProblems;
     }
-    PrintCsvLine(std::cout, {"number or name", "date", "party", "why"}, true);
-    for (const PendingDocument& document : pending)
-        PrintCsvLine(std::cout, {document.document.number, document.document.date,
-                                 document.document.party, document.why});
+    // The field names first, then one line a pending document.
+    const auto line = [&pending](size_t at) {
+        if (at == 0) return CsvLine({"number or name", "date", "party", "why"}, true);
+        const PendingDocument& document = pending[at - 1];
+        return CsvLine({document.document.number, document.document.date, document.document.party,
+                        document.why});
+    };
+    if (!PrintLinesUntilStopped(std::cout, pending.size() + 1, line, stop))
+        return Stopped("pending");
     return kExitClean;
 }
 

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/stop_on_signals.h"
 #include "common/platform.h"
 #include "screens/screen_registry.h"
 #include "shell/settings_check.h"
@@ -80,20 +79,22 @@ int ScreenCommand::Execute(const GlobalOptions& global) {
     Prepare(context);
     std::unique_ptr<TransferScreen> screen = CreateScreen(screenName_, context);
     CliProgress progress(stderr, platform::IsTerminal(stderr));
+    if (std::FILE* log = LogOut()) progress.PrintLogAsItGoes(log);
     screen->SetObserver(&progress);
     screen->Load();
     screen->SetDates(*fromDate, *toDate);
-    {
-        StopOnSignals stop([&screen] { screen->RequestStop(); });
-        screen->GetData();
-    }
+    // From here on Ctrl+C and SIGTERM stop whatever runs: the listing, the export, the output.
+    StopOnSignals stop([&screen](const std::string& why) { screen->RequestStop(why); });
+    screen->GetData();
     progress.Finish();
-    if (screen->GetDataStopped()) {
-        std::cerr << "zentrail-cli: Get Data stopped\n";
-        return kExitStopped;
-    }
+    if (screen->GetDataStopped()) return Stopped("Get Data");
     if (screen->GetDataFailed()) return Fail("Get Data failed:" + screen->LogText());
-    return Run(*screen, progress);
+    return Run(*screen, progress, stop);
+}
+
+int ScreenCommand::Stopped(const std::string& what) {
+    std::cerr << "zentrail-cli: " << what << " stopped\n";
+    return kExitStopped;
 }
 
 }  // namespace zentrail::cli

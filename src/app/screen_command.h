@@ -6,6 +6,7 @@
 
 #include "app/cli_command.h"
 #include "app/cli_progress.h"
+#include "common/stop_on_signals.h"
 #include "screens/calendar_date.h"
 #include "screens/transfer_screen.h"
 #include "shell/session.h"
@@ -30,8 +31,13 @@ protected:
     virtual SettingsUse Use() const = 0;
     // Adds to the screen's context before the screen is made.
     virtual void Prepare(ScreenContext& context) const { (void)context; }
-    // The command's work once Get Data has listed the documents.
-    virtual int Run(TransferScreen& screen, CliProgress& progress) = 0;
+    // Where the screen's log goes as it is added (none: it is not printed).
+    virtual std::FILE* LogOut() const { return nullptr; }
+    // The command's work once Get Data has listed the documents. Ctrl+C and SIGTERM have
+    // already asked the screen to stop when `stop` tells they came.
+    virtual int Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals& stop) = 0;
+    // Tells on stderr that `what` was stopped by a signal; the result is the exit status.
+    static int Stopped(const std::string& what);
 
 private:
     std::string screenName_;

@@ -4,6 +4,7 @@
 
 #include "tally/http_client.h"
 #include "ui/pictures.h"
+#include "ui/program_end.h"
 #include "ui/program_start.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     zentrail::ui::StartedProgram program;
     if (int status = zentrail::ui::StartProgram(configPath, tally, program); status != 0)
         return status;
+    // SIGTERM (a log-out), Ctrl+C and the session's end stop a run in order before the end.
+    const zentrail::ui::ProgramEnd end;
     program.window->show();
     return QApplication::exec();
 }

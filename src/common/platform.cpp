@@ -313,16 +313,29 @@ void UseUtf8Console() {
 
 namespace {
 
-std::atomic<void (*)()> gOnStop{nullptr};
-static_assert(std::atomic<void (*)()>::is_always_lock_free);
+std::atomic<void (*)(StopRequest)> gOnStop{nullptr};
+static_assert(std::atomic<void (*)(StopRequest)>::is_always_lock_free);
 
 #ifdef _WIN32
 HANDLE gReleased = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
+StopRequest RequestOfConsoleEvent(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+            return StopRequest::kInterrupt;
+        case CTRL_BREAK_EVENT:
+            return StopRequest::kBreak;
+        case CTRL_CLOSE_EVENT:
+            return StopRequest::kConsoleClosed;
+        default:
+            return StopRequest::kSessionEnd;
+    }
+}
+
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-    void (*onStop)() = gOnStop.load();
+    void (*onStop)(StopRequest) = gOnStop.load();
     if (onStop == nullptr) return FALSE;
-    onStop();
+    onStop(RequestOfConsoleEvent(event));
     // After a close the process ends as this returns (or five seconds on): the run gets that
     // long to stop in order and write what it holds.
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
@@ -330,14 +343,31 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return TRUE;
 }
 #else
-extern "C" void OnStopSignal(int) {
-    if (void (*onStop)() = gOnStop.load()) onStop();
+extern "C" void OnStopSignal(int number) {
+    if (void (*onStop)(StopRequest) = gOnStop.load())
+        onStop(number == SIGINT ? StopRequest::kInterrupt : StopRequest::kTerminate);
 }
 #endif
 
 }  // namespace
 
-void CatchStopRequests(void (*onStop)()) {
+const char* StopRequestName(StopRequest request) {
+    switch (request) {
+        case StopRequest::kInterrupt:
+            return "SIGINT";
+        case StopRequest::kTerminate:
+            return "SIGTERM";
+        case StopRequest::kBreak:
+            return "Ctrl+Break";
+        case StopRequest::kConsoleClosed:
+            return "console window closed";
+        case StopRequest::kSessionEnd:
+            return "session ending";
+    }
+    return "stop request";
+}
+
+void CatchStopRequests(void (*onStop)(StopRequest)) {
     gOnStop = onStop;
 #ifdef _WIN32
     ResetEvent(gReleased);

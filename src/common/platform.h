@@ -78,12 +78,24 @@ std::string LocalDateTime();
 // Makes the console show the program's UTF-8 output as such (Windows); elsewhere nothing to do.
 void UseUtf8Console();
 
+// How the operator asked the program to stop.
+enum class StopRequest {
+    kInterrupt,      // Ctrl+C, SIGINT
+    kTerminate,      // SIGTERM: a log-out, a shutdown, a service manager
+    kBreak,          // Ctrl+Break (Windows)
+    kConsoleClosed,  // the console window closed (Windows)
+    kSessionEnd,     // the user logs off or the machine shuts down (Windows)
+};
+
+// The request as a log names it: "SIGINT", "SIGTERM", "Ctrl+Break", ...
+const char* StopRequestName(StopRequest request);
+
 // From now on, calls `onStop` when the operator asks the program to stop: Ctrl+C or SIGTERM,
 // and on Windows also Ctrl+Break and closing the console window. `onStop` runs in a signal
-// handler or on a thread of the system's, so it may only set a lock-free flag. A closed
+// handler or on a thread of the system's, so it may only set lock-free flags. A closed
 // console waits for ReleaseStopRequests (a few seconds at most, as Windows allows) so that the
 // run can end in order.
-void CatchStopRequests(void (*onStop)());
+void CatchStopRequests(void (*onStop)(StopRequest));
 
 // Gives those requests back to the system's default handling.
 void ReleaseStopRequests();

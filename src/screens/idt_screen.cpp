@@ -259,10 +259,10 @@ public:
                                     const DateRange& dates) const override {
         // A depot that both sent and received stock comes twice, once under each group. The
         // name is trimmed as the grid trims it, so that the vouchers find their ledger.
-        return {FixedMastersStep("IDT masters", &IdtScreen::FixedMastersPayload),
-                PartyLedgerStep(
-                    IdtDepotQuery(dates.from, dates.to),
-                    [&context](const Recordset& rs) { return DepotLedger(rs, context); })};
+        return {
+            FixedMastersStep("IDT masters", &IdtScreen::FixedMastersPayload),
+            PartyLedgerStep(IdtDepotQuery(dates.from, dates.to),
+                            [&context](const Recordset& rs) { return DepotLedger(rs, context); })};
     }
     std::vector<LineQuery> LineQueries(const DateRange& dates) const override {
         return {{IdtLineQuery(dates.from, dates.to), kLineColumns,

@@ -127,20 +127,24 @@ bool LineReader::ListedIds(const LineQuery& query, std::vector<std::string>& ids
 LineTables LineReader::ReadTables(const std::vector<std::vector<std::string>>& ids, RowRange rows,
                                   const LineTables& whole) {
     LineTables tables(queries_.size());
-    for (size_t q = 0; q < queries_.size(); ++q) {
-        if (whole[q]) {
-            tables[q] = whole[q];
-            continue;
+    if (queries_.empty()) return tables;
+    // The lines of one range come from one state of the source, written to meanwhile or not.
+    source_->ReadTogether([&] {
+        for (size_t q = 0; q < queries_.size(); ++q) {
+            if (whole[q]) {
+                tables[q] = whole[q];
+                continue;
+            }
+            std::vector<std::string> keys;
+            std::unordered_set<std::string> seen;
+            for (size_t row = rows.first; row < rows.end; ++row) {
+                const std::string& id = ids[q][row];
+                if (!id.empty() && seen.insert(id).second) keys.push_back(id);
+            }
+            tables[q] =
+                ReadTable(queries_[q], RangedQuery(queries_[q].sql, queries_[q].rangeColumn, keys));
         }
-        std::vector<std::string> keys;
-        std::unordered_set<std::string> seen;
-        for (size_t row = rows.first; row < rows.end; ++row) {
-            const std::string& id = ids[q][row];
-            if (!id.empty() && seen.insert(id).second) keys.push_back(id);
-        }
-        tables[q] =
-            ReadTable(queries_[q], RangedQuery(queries_[q].sql, queries_[q].rangeColumn, keys));
-    }
+    });
     return tables;
 }
 

@@ -129,11 +129,10 @@ public:
                                    std::string alias;
                                    return master.strVoucherType(kVoucherType, alias, "Credit Note");
                                }},
-                PartyLedgerStep(
-                    RetailerCreditNotePartyQuery(dates.from, dates.to),
-                    [&context](const Recordset& rs) {
-                        return CustomerAddressLedgerFields(rs, context);
-                    }),
+                PartyLedgerStep(RetailerCreditNotePartyQuery(dates.from, dates.to),
+                                [&context](const Recordset& rs) {
+                                    return CustomerAddressLedgerFields(rs, context);
+                                }),
                 MasterStep{
                     .caption = "Creating Reason Master",
                     .query = CreditNoteReasonQuery(),

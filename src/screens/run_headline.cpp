@@ -70,8 +70,8 @@ RunHeadline Headline(const RunCounts& run, const HeadlineWords& words) {
         case RunEnd::Completed:
             return Completed(run, words);
         case RunEnd::TallyNotRunning:
-            return {Icon::Critical, "Nothing was sent: Tally is not running at " +
-                                        words.tallyAddress};
+            return {Icon::Critical,
+                    "Nothing was sent: Tally is not running at " + words.tallyAddress};
         case RunEnd::CompanyNotOpen:
             return {Icon::Critical,
                     "Company '" + words.company + "' is not open in Tally: " +
@@ -92,11 +92,10 @@ RunHeadline Headline(const RunCounts& run, const HeadlineWords& words) {
         case RunEnd::FilesNotSaved:
             break;
     }
-    const bool tallyGone = run.end == RunEnd::TallyNotAnswering ||
-                           run.end == RunEnd::TallyCannotRead;
+    const bool tallyGone =
+        run.end == RunEnd::TallyNotAnswering || run.end == RunEnd::TallyCannotRead;
     return {tallyGone ? Icon::Critical : Icon::Warning,
-            "The run was stopped" + StoppedBy(run) +
-                NotSent(unsent, run.listed, words.documents)};
+            "The run was stopped" + StoppedBy(run) + NotSent(unsent, run.listed, words.documents)};
 }
 
 }  // namespace zentrail

@@ -9,10 +9,10 @@ namespace zentrail {
 
 // What the headline of a run needs beyond its counts.
 struct HeadlineWords {
-    std::string closingText;           // the screen's own words for a clean run: "Sales Transferrd"
+    std::string closingText;  // the screen's own words for a clean run: "Sales Transferrd"
     std::string documents{"documents"};  // the listed documents, plural: "invoices"
-    std::string tallyAddress{};        // HOST:PORT
-    std::string company{};             // COMPANY of the settings
+    std::string tallyAddress{};          // HOST:PORT
+    std::string company{};               // COMPANY of the settings
 };
 
 // The first line of a run's closing message and its icon. The screen's closing text and the

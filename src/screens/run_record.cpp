@@ -78,9 +78,7 @@ void OutcomeCounts::Add(Outcome outcome) {
     }
 }
 
-long OutcomeCounts::Total() const {
-    return Taken() + Problems() + skipped + saved;
-}
+long OutcomeCounts::Total() const { return Taken() + Problems() + skipped + saved; }
 
 RunReport::RunReport(const std::filesystem::path& folder, const std::string& screen,
                      const std::string& timestamp, std::optional<size_t> capacity)
@@ -180,4 +178,3 @@ void RunRecord::WriteReport(const std::function<void(RunReport&)>& write) {
 }
 
 }  // namespace zentrail
-

@@ -75,7 +75,7 @@ struct RunCounts {
     long listed = 0;  // grid rows when the export began
     OutcomeCounts masters;
     OutcomeCounts documents;
-    bool stopped = false;    // ended early by a stop or by a rule that ends runs
+    bool stopped = false;  // ended early by a stop or by a rule that ends runs
     RunEnd end = RunEnd::Completed;
     std::string stopReason;  // why it stopped, in words
     bool failed = false;     // a database or other error ended the run

@@ -27,6 +27,10 @@ struct Progress {
     bool operator==(const Progress&) const = default;
 };
 
+// What the progress names, and the log tells once, while another program holds the source.
+inline constexpr const char* kWaitingForSource =
+    "Waiting for the source database (locked by another program)\u2026";
+
 // One line of a screen's log.
 struct LogRecord {
     enum class Kind { Info, Warning, Error };

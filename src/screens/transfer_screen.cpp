@@ -24,9 +24,6 @@ constexpr int kFailedExchangesToGiveUp = 3;
 constexpr const char* kNotAnswering = "Tally is not answering";
 constexpr const char* kNotReading = "Tally could not read three requests in a row";
 constexpr const char* kStoppedByOperator = "Export stopped by the operator";
-constexpr const char* kStoppedBySignal = "Export stopped: the program was asked to end";
-constexpr const char* kWaitingForSource =
-    "Waiting for the source database (locked by another program)\u2026";
 // The largest round-off a voucher may carry against its document's own total.
 constexpr double kLargestRoundOff = 0.5;
 
@@ -203,6 +200,11 @@ void TransferScreen::BuildColumns() {
 }
 
 void TransferScreen::WatchSourceLocks() {
+    // How the source is read, when that needs telling: once a screen.
+    if (const std::string notice = context_.db.Notice(); !notice.empty() && !toldSourceNotice_) {
+        toldSourceNotice_ = true;
+        AppendLog(LogRecord::Kind::Warning, notice);
+    }
     context_.db.SetWait(SourceWait{.onWaiting =
                                        [this] {
                                            AppendLog(LogRecord::Kind::Info, kWaitingForSource);
@@ -217,11 +219,19 @@ bool TransferScreen::StopWanted() {
     return stop_;
 }
 
-void TransferScreen::RequestStop(RunEnd cause) {
-    stopCause_ = cause;
-    stop_ = true;
+void TransferScreen::RequestStop(std::string reason) {
     const std::lock_guard lock(listingMutex_);
+    if (requestedStopReason_.empty() && !reason.empty())
+        requestedStopReason_ = "Export stopped: " + reason;
+    stop_ = true;
     if (listingConnection_ != nullptr) listingConnection_->Interrupt();
+}
+
+std::string TransferScreen::StopRequestReason() {
+    // Kept once read, so that the run's log, report and outcomes give one reason.
+    const std::lock_guard lock(listingMutex_);
+    if (requestedStopReason_.empty()) requestedStopReason_ = kStoppedByOperator;
+    return requestedStopReason_;
 }
 
 void TransferScreen::SetListingConnection(SourceConnection* connection) {
@@ -327,9 +337,12 @@ void TransferScreen::Export() {
     busy = true;
     Notify(ScreenControl::Busy);
     stop_ = false;
-    stopCause_ = RunEnd::StoppedByOperator;
     stopReason_.clear();
     runEnd_ = RunEnd::Completed;
+    {
+        const std::lock_guard lock(listingMutex_);
+        requestedStopReason_.clear();
+    }
     failedExchangesInARow_ = 0;
     documentOfKey_.clear();
     mastersOfRun_.clear();
@@ -363,7 +376,7 @@ void TransferScreen::Export() {
     } catch (const DbError& e) {
         if (StopWanted()) {
             record_.Counts().stopped = true;
-            StopBy(stopCause_);
+            StopBy();
             record_.Counts().stopReason = stopReason_;
             AppendLog(LogRecord::Kind::Warning, stopReason_);
         } else {
@@ -412,7 +425,7 @@ void TransferScreen::CheckTallyRuns() {
                     " (SERVER and PORT in " + platform::PathText(context_.configFile) + ")";
             throw StopRun{};
         case TallyCheck::Status::Stopped:
-            StopBy(stopCause_);
+            StopBy();
             throw StopRun{};
         case TallyCheck::Status::Unexpected:
             AppendLog(LogRecord::Kind::Warning,
@@ -471,14 +484,13 @@ void TransferScreen::FinishExport() {
         AppendLog(LogRecord::Kind::Info, "Run report: " + counts.reportPath);
     busy = false;
     Notify(ScreenControl::Busy);
-    const RunHeadline headline =
-        Headline(counts, HeadlineWords{.closingText = onlySaved
-                                                          ? "Requests saved to files, not posted "
-                                                            "to Tally"
-                                                          : definition_.Design().closingText,
-                                       .documents = definition_.Design().documents,
-                                       .tallyAddress = context_.config.TallyAddress(),
-                                       .company = context_.config.strCompany});
+    const RunHeadline headline = Headline(
+        counts, HeadlineWords{.closingText = onlySaved ? "Requests saved to files, not posted "
+                                                         "to Tally"
+                                                       : definition_.Design().closingText,
+                              .documents = definition_.Design().documents,
+                              .tallyAddress = context_.config.TallyAddress(),
+                              .company = context_.config.strCompany});
     headline_ = headline.text;
     record_.Close(headline_);
     ScreenMessage message;
@@ -510,8 +522,7 @@ std::string TransferScreen::ClosingMessage(const RunCounts& run) {
     text += CountLine("Skipped", d.skipped);
     if (d.saved > 0) text += CountLine("Saved to files, not posted", d.saved);
     if (d.stopped > 0) text += CountLine("Not sent because stopped", d.stopped);
-    if (d.notInSource > 0)
-        text += CountLine("In Tally but no longer in the source", d.notInSource);
+    if (d.notInSource > 0) text += CountLine("In Tally but no longer in the source", d.notInSource);
     const OutcomeCounts& m = run.masters;
     text += "\nMasters: " + std::to_string(m.Total() - m.skipped) + " sent, " +
             std::to_string(m.Taken()) + " accepted";
@@ -530,8 +541,8 @@ std::string TransferScreen::ClosingMessage(const RunCounts& run) {
             "\nUnconfirmed requests went out without a reply: export the range again; what Tally "
             "already holds is altered under the same voucher key, not doubled.";
     // The headline says that the run stopped; a rule that stopped it says why here.
-    if (run.stopped && run.end != RunEnd::StoppedByOperator &&
-        run.end != RunEnd::StoppedBySignal && !run.stopReason.empty())
+    if (run.stopped && run.end != RunEnd::StoppedByOperator && run.end != RunEnd::StoppedBySignal &&
+        !run.stopReason.empty())
         text += "\n" + run.stopReason;
     if (!run.reportError.empty()) text += "\nThe run report is incomplete: " + run.reportError;
     if (!run.savedFolder.empty())
@@ -554,14 +565,15 @@ void TransferScreen::ReportError(const std::string& where, long number,
 
 void TransferScreen::CheckStop() {
     if (StopWanted()) {
-        StopBy(stopCause_);
+        StopBy();
         throw StopRun{};
     }
 }
 
-void TransferScreen::StopBy(RunEnd cause) {
-    runEnd_ = cause;
-    stopReason_ = cause == RunEnd::StoppedBySignal ? kStoppedBySignal : kStoppedByOperator;
+void TransferScreen::StopBy() {
+    stopReason_ = StopRequestReason();
+    runEnd_ =
+        stopReason_ == kStoppedByOperator ? RunEnd::StoppedByOperator : RunEnd::StoppedBySignal;
 }
 
 size_t Listing::RowCount() const { return grid_.RowCount(); }
@@ -920,10 +932,10 @@ Outcome TransferScreen::SendVoucher(const BuiltDocument& built, long handled) {
             return entry.outcome;
         }
     }
-    return Send(Request{RequestForm::Voucher, built.key, document.number, built.request},
-                std::move(entry), handled,
-                JournaledOf(document.identity.empty() ? document.number : document.identity,
-                            built));
+    return Send(
+        Request{RequestForm::Voucher, built.key, document.number, built.request}, std::move(entry),
+        handled,
+        JournaledOf(document.identity.empty() ? document.number : document.identity, built));
 }
 
 void TransferScreen::Record(const RunEntry& entry, const std::string& logName) {
@@ -967,8 +979,7 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
     // A voucher that Tally took but whose amount is not the source's: posted, and shown. A saved
     // one stays saved and says so.
     if ((IsAccepted(entry.outcome) || entry.outcome == Outcome::Saved) &&
-        entry.outcome != Outcome::NewVoucher && entry.amountSent &&
-        entry.sourceTotal &&
+        entry.outcome != Outcome::NewVoucher && entry.amountSent && entry.sourceTotal &&
         std::fabs(*entry.amountSent - *entry.sourceTotal) > kLargestRoundOff + 1e-9) {
         if (entry.outcome != Outcome::Saved) entry.outcome = Outcome::Difference;
         entry.message = "Difference from the source: voucher amount " +
@@ -981,9 +992,9 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
                                                        : ": its voucher in Tally is altered";
     // A master Tally kept as it was says so itself.
     if (!earlier.empty() && entry.outcome != Outcome::KeptByTally)
-        entry.message = earlier + (entry.message.empty() || entry.message[0] == '\r'
-                                       ? entry.message
-                                       : "\r\n" + entry.message);
+        entry.message =
+            earlier + (entry.message.empty() || entry.message[0] == '\r' ? entry.message
+                                                                         : "\r\n" + entry.message);
     // The outcome is recorded even when the journal cannot take it; the run ends after that, and
     // the row left "sending" is told as unconfirmed by the next run.
     std::exception_ptr journalFailure;
@@ -995,7 +1006,7 @@ Outcome TransferScreen::Send(const Request& request, RunEntry entry, long handle
         }
     }
     if (result.stopped) {
-        StopBy(stopCause_);
+        StopBy();
         Record(entry, entry.name);
         if (journalFailure) std::rethrow_exception(journalFailure);
         throw StopRun{};

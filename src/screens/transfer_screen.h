@@ -60,7 +60,10 @@ public:
     // Ends a running export after the current request, or interrupts the request in progress;
     // interrupts the query of a running Get Data. Safe to call from any thread; a signal
     // handler sets StopFlag() instead, which Get Data sees only between rows and while waiting.
-    void RequestStop(RunEnd cause = RunEnd::StoppedByOperator);
+    // `reason` says why when the program stops it ("the program was asked to end (SIGTERM)"):
+    // the export's log and report then say "Export stopped: " and it; empty: the operator
+    // stopped it. Either way the documents left are "stopped".
+    void RequestStop(std::string reason = {});
     // The operator asked to stop: by RequestStop, or through the observer.
     bool StopWanted();
     std::atomic<bool>& StopFlag() { return stop_; }
@@ -104,9 +107,12 @@ private:
     struct StopRun {};
     void ResetControls();
     void CheckStop();
-    // Ends the run for the operator's or a signal's stop.
-    void StopBy(RunEnd cause);
-    // Tells the operator when the source is locked by another program, and lets Stop end the wait.
+    // Ends the run for the operator's or the program's stop request.
+    void StopBy();
+    // Why the export stops on a stop request: as RequestStop was given, or the operator's.
+    std::string StopRequestReason();
+    // Tells the operator when the source is locked by another program, and lets Stop end the
+    // wait; tells once what the source's connection has to say of how it is read.
     void WatchSourceLocks();
     // The connection a Stop interrupts while the listing's queries run on it; null: none.
     void SetListingConnection(SourceConnection* connection);
@@ -126,8 +132,8 @@ private:
     struct Journaled {
         std::string identity;
         std::string digest;
-        std::string earlier;       // what an earlier request of it says of this one
-        std::string heldKey{};     // the key Tally holds it under since an earlier request
+        std::string earlier;         // what an earlier request of it says of this one
+        std::string heldKey{};       // the key Tally holds it under since an earlier request
         std::string changedSince{};  // DD/MM/YYYY: the source changed it since Tally took it
     };
     // The journal's view of a built request.
@@ -207,18 +213,20 @@ private:
     std::map<std::string, FirstMaster> mastersOfRun_;
     std::set<std::string> listedIdentities_;  // of the documents of the run, as the journal
                                               // knows them
-    HeldRequests heldDocuments_;       // read before the documents are built, unchanged after
+    HeldRequests heldDocuments_;  // read before the documents are built, unchanged after
     HeldRequests heldMasters_;
     int failedExchangesInARow_ = 0;
     std::string stopReason_;
     RunEnd runEnd_ = RunEnd::Completed;
-    std::atomic<RunEnd> stopCause_{RunEnd::StoppedByOperator};
     std::string headline_;
     std::atomic<bool> stop_{false};
     bool getDataFailed_ = false;
     bool getDataStopped_ = false;
-    std::mutex listingMutex_;  // guards listingConnection_ against a Stop from another thread
+    bool toldSourceNotice_ = false;
+    // Guards listingConnection_ and requestedStopReason_ against a Stop from another thread.
+    std::mutex listingMutex_;
     SourceConnection* listingConnection_ = nullptr;
+    std::string requestedStopReason_;
 };
 
 }  // namespace zentrail

@@ -55,6 +55,11 @@ public:
     // The database product and its version as the connection reports them, e.g.
     // "SQLite 3.45.1"; empty where the connection cannot tell.
     virtual std::string ProductName() const { return {}; }
+    // Runs `reads`, queries on this connection, on one state of the source where the
+    // connection can, although another program writes it meanwhile.
+    virtual void ReadTogether(const std::function<void()>& reads) { reads(); }
+    // What the run should tell once about how the source is read; empty when nothing.
+    virtual std::string Notice() const { return {}; }
 };
 
 // Opens the source named by (odbc, user, password): an existing .db/.sqlite/.sqlite3 file
@@ -88,6 +93,9 @@ public:
     // Runs the SQL text on the connection and hands its rows to `sink`, without a result set.
     // A statement without a result set raises the closed-set error. Throws DbError.
     void ReadRows(const std::string& sql, RowSink& sink);
+
+    // What the shared connection has to tell of how the source is read; empty when nothing.
+    std::string Notice() const { return cnSource ? cnSource->Notice() : std::string(); }
 
     // A connection of its own to the source of the configuration, for reading beside the
     // shared one, also from another thread. Throws DbError.

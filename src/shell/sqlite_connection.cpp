@@ -52,20 +52,13 @@ bool OnlySeparatorsLeft(const char* tail) {
     return true;
 }
 
-// A file in WAL mode (header bytes 18 and 19 are 2) that no connection has open: the -wal and
-// -shm files exist only while one has. A read-only connection would create both and, unable
-// to checkpoint, leave them behind beside the distributor's database.
-bool IsIdleWalFile(const std::filesystem::path& file) {
+// A file in WAL mode: header bytes 18 and 19 are 2.
+bool IsWalFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char header[20] = {};
     if (!in.read(header, sizeof header)) return false;
     if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
-    if (header[18] != 2 || header[19] != 2) return false;
-    std::error_code ec;
-    std::filesystem::path wal = file, shm = file;
-    wal += "-wal";
-    shm += "-shm";
-    return !std::filesystem::exists(wal, ec) && !std::filesystem::exists(shm, ec);
+    return header[18] == 2 && header[19] == 2;
 }
 
 // The file as an SQLite URI, so that query parameters can follow.
@@ -90,6 +83,26 @@ struct SqliteConnection::Handle {
     sqlite3* db = nullptr;
     ~Handle() { sqlite3_close_v2(db); }
     DbError Error() const { return DbError(sqlite3_errcode(db), sqlite3_errmsg(db)); }
+
+    // Opens `name` read-only, with `flags` besides. Throws DbError.
+    void Open(const char* name, int flags) {
+        // A connection is used by one thread at a time (a second reader has a connection of
+        // its own), so SQLite's per-call locking of it is left out.
+        const int rc =
+            sqlite3_open_v2(name, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | flags, nullptr);
+        if (rc == SQLITE_OK) return;
+        if (!db) throw DbError(rc, sqlite3_errstr(rc));
+        throw Error();
+    }
+    // Whether the first read of the file fails with `code`.
+    bool FirstReadFails(int code) const {
+        return sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) ==
+               code;
+    }
+    // Runs SQL that returns no rows. Throws DbError.
+    void Execute(const char* sql) const {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw Error();
+    }
 };
 
 bool LooksLikeSqliteFile(const std::string& strSqlOdbc) {
@@ -109,25 +122,33 @@ std::optional<std::filesystem::path> SqliteSourceFile(const std::string& strSqlO
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file)
     : db_(std::make_unique<Handle>()) {
-    std::u8string name = file.u8string();
-    // A connection is used by one thread at a time (a second reader has a connection of its
-    // own), so SQLite's per-call locking of it is left out.
-    constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    int rc;
-    if (IsIdleWalFile(file)) {
-        // Nobody writes it now, so reading it as immutable is exact and needs no side files.
-        const std::string uri = FileUri(name) + "?immutable=1";
-        rc = sqlite3_open_v2(uri.c_str(), &db_->db, kReadOnly | SQLITE_OPEN_URI, nullptr);
-    } else {
-        rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_->db, kReadOnly,
-                             nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        if (!db_->db) throw DbError(rc, sqlite3_errstr(rc));
-        throw db_->Error();
+    const std::u8string name = file.u8string();
+    // Read-only, never immutable: another program may write the file during the run, and
+    // each statement then reads one consistent state of it.
+    db_->Open(reinterpret_cast<const char*>(name.c_str()), 0);
+    // A WAL file is read through its -shm and -wal files, which storage that cannot be written
+    // may not hold yet: only then is it read as it stands, and the run is told.
+    if (IsWalFile(file) && db_->FirstReadFails(SQLITE_CANTOPEN)) {
+        db_ = std::make_unique<Handle>();
+        db_->Open((FileUri(name) + "?immutable=1").c_str(), SQLITE_OPEN_URI);
+        notice_ =
+            "The source database is read from read-only storage: changes made to it during the "
+            "run are not seen";
     }
     sqlite3_extended_result_codes(db_->db, 0);
     sqlite3_busy_handler(db_->db, &SqliteConnection::WhileLocked, this);
+}
+
+void SqliteConnection::ReadTogether(const std::function<void()>& reads) {
+    db_->Execute("BEGIN");
+    try {
+        reads();
+    } catch (...) {
+        // The reads' own error is the one to tell; ending a read transaction changes nothing.
+        sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    db_->Execute("COMMIT");
 }
 
 void SqliteConnection::SetWait(SourceWait wait) { wait_ = std::move(wait); }

@@ -17,8 +17,9 @@ std::optional<std::filesystem::path> SqliteSourceFile(const std::string& strSqlO
 // Whether SQL_ODBC ends like a SQLite file name, whether or not the file exists.
 bool LooksLikeSqliteFile(const std::string& strSqlOdbc);
 
-// An embedded SQLite source file opened read-only. The screens' T-SQL day comparisons are
-// translated; ISO date texts of DATE/TIME columns come back as YYYYMMDD.
+// An embedded SQLite source file opened read-only; never written, not even a checkpoint. The
+// screens' T-SQL day comparisons are translated; ISO date texts of DATE/TIME columns come back as
+// YYYYMMDD.
 class SqliteConnection : public SourceConnection {
 public:
     explicit SqliteConnection(const std::filesystem::path& file);  // throws DbError
@@ -32,6 +33,8 @@ public:
     void SetWait(SourceWait wait) override;
     std::vector<std::string> ColumnNames(const std::string& sql) override;
     std::string ProductName() const override;  // "SQLite " and the library's version
+    void ReadTogether(const std::function<void()>& reads) override;
+    std::string Notice() const override { return notice_; }
 
     struct Handle;  // the open database, known only to the .cpp
 
@@ -44,6 +47,7 @@ private:
     SourceWait wait_;
     std::chrono::steady_clock::time_point lockedSince_;
     bool toldWaiting_ = false;
+    std::string notice_;
 };
 
 }  // namespace zentrail

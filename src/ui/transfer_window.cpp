@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -278,6 +279,13 @@ void TransferWindow::OnCancel() {
     ApplyChanges();
 }
 
+void TransferWindow::StopForTheProgramsEnd(const std::string& why) {
+    programEnding_ = true;
+    if (!Running()) return;
+    screen_->RequestStop(why);
+    cmdCancel->setEnabled(false);
+}
+
 void TransferWindow::OnExit() {
     if (Running()) return;
     screen_->Exit();
@@ -327,7 +335,7 @@ void TransferWindow::OnWorkerDone() {
     ShowRunning(false);
     // The grid is shown once, with whatever else the run left to show; its messages wait for
     // an open question's answer.
-    if (asking_)
+    if (asking_ && !programEnding_)
         ApplyChanges();
     else
         FinishRun();
@@ -407,7 +415,7 @@ void TransferWindow::ApplyChanges() {
     // Messages wait for the end of the run: the closing message comes after the last count.
     for (ScreenMessage& message : changes.messages) messages_.push_back(std::move(message));
     closeRequested_ = closeRequested_ || changes.closeRequested;
-    if (Running() || asking_) return;
+    if (Running() || (asking_ && !programEnding_)) return;
     std::vector<ScreenMessage> messages = std::move(messages_);
     messages_.clear();
     for (const ScreenMessage& message : messages) ShowMessage(message);
@@ -422,11 +430,14 @@ std::function<void(const QString&)>& TransferWindow::ReportOpener() {
 }
 
 void TransferWindow::ShowMessage(const ScreenMessage& message) {
-    const MessageBox::Icon icon = message.icon == ScreenMessage::Icon::Critical
-                                      ? MessageBox::Icon::Critical
-                                  : message.icon == ScreenMessage::Icon::Warning
-                                      ? MessageBox::Icon::Warning
-                                      : MessageBox::Icon::Information;
+    if (programEnding_) {
+        LogMessage(message);
+        return;
+    }
+    const MessageBox::Icon icon =
+        message.icon == ScreenMessage::Icon::Critical  ? MessageBox::Icon::Critical
+        : message.icon == ScreenMessage::Icon::Warning ? MessageBox::Icon::Warning
+                                                       : MessageBox::Icon::Information;
     if (message.reportPath.empty()) {
         MessageBox::Show(this, icon, Text(message.title), Text(message.text));
         return;
@@ -436,6 +447,17 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
                          QMessageBox::Ok | QMessageBox::Open, QMessageBox::Ok,
                          "Open report") == QMessageBox::Open)
         ReportOpener()(Text(message.reportPath));
+}
+
+void TransferWindow::LogMessage(const ScreenMessage& message) {
+    LogRecord record;
+    record.time = std::chrono::system_clock::now();
+    record.kind = message.icon == ScreenMessage::Icon::Critical ? LogRecord::Kind::Error
+                                                                : LogRecord::Kind::Info;
+    record.text = message.title + ": " + message.text;
+    std::fprintf(stderr, "zentrail: %s\n", record.text.c_str());
+    std::fflush(stderr);
+    logModel_->Append({std::move(record)});
 }
 
 bool TransferWindow::MayClose() {

@@ -40,6 +40,10 @@ public:
 
     // True while Get Data or Export runs.
     bool Running() const { return worker_ != nullptr; }
+    // The program ends (a signal, the session's end): the run stops after its current request,
+    // `why` in its log and report, and from now on the messages go to the log and to stderr
+    // instead of boxes, since nobody is left to answer one. RunFinished follows.
+    void StopForTheProgramsEnd(const std::string& why);
     const zentrail::TransferScreen& Screen() const { return *screen_; }
     // The log as shown, one record a line without its time.
     QString LogText() const;
@@ -98,6 +102,7 @@ private:
     // The dates as typed, or one message saying why they cannot be listed.
     bool DatesUsable();
     void ShowMessage(const zentrail::ScreenMessage& message);
+    void LogMessage(const zentrail::ScreenMessage& message);
     // True when the window may close now; during a run it asks whether to stop it.
     bool MayClose();
 
@@ -115,7 +120,8 @@ private:
     bool asking_ = false;
     bool closeRequested_ = false;
     bool ranOnce_ = false;
-    bool gridChanged_ = false;  // since the view last read the grid
+    bool programEnding_ = false;  // messages are logged, not shown in boxes
+    bool gridChanged_ = false;    // since the view last read the grid
     // The Stop/Cancel button went down while a run went on: its click is a Stop, also when the
     // run has ended before the button came up, and must not reset the window.
     bool pressedAsStop_ = false;

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "support/demo_database.h"
 #include "support/slow_source.h"
@@ -85,8 +92,7 @@ TEST_F(ZentrailCli, ExportsPrintTheLogTheCountsAndTheReport) {
     // Its headline and last line say so; "Sales Transferrd" is for clean runs only.
     EXPECT_EQ(sales.out.find("Sales Transferrd"), std::string::npos);
     const std::string differences = " invoices were sent with differences from the source\n";
-    EXPECT_NE(sales.out.find("\nZentrail: 1 of 32" + differences), std::string::npos)
-        << sales.out;
+    EXPECT_NE(sales.out.find("\nZentrail: 1 of 32" + differences), std::string::npos) << sales.out;
     EXPECT_TRUE(sales.out.ends_with("\n1 of 32" + differences));
     EXPECT_EQ(sales.out.find("\nSent with differences: 0\n"), std::string::npos);
     EXPECT_NE(sales.out.find("\nSent with Tally errors: 0\nSent with differences: "),
@@ -254,9 +260,12 @@ TEST_F(ZentrailCli, TermStopsTheRunWhichStillEndsWithItsCountsAndReport) {
         RunCli("--config " + config + " export sales --from 2024-04-01 --to 2024-05-31", false,
                "timeout --preserve-status -s TERM 1 ");
     EXPECT_EQ(stopped.status, 1) << stopped.out;
-    EXPECT_NE(stopped.out.find("Export stopped by the operator"), std::string::npos) << stopped.out;
-    EXPECT_NE(stopped.out.find("\nZentrail: The run was stopped"), std::string::npos);
-    EXPECT_NE(stopped.out.find(": 32 of 32 invoices not sent\n"), std::string::npos)
+    EXPECT_NE(stopped.out.find("Export stopped: the program was asked to end (SIGTERM)\n"),
+              std::string::npos)
+        << stopped.out;
+    EXPECT_NE(stopped.out.find("\nZentrail: The run was stopped because the program was asked to "
+                               "end: 32 of 32 invoices not sent\n"),
+              std::string::npos)
         << stopped.out;
     EXPECT_NE(stopped.out.find("Run report: "), std::string::npos);
 }
@@ -285,6 +294,143 @@ TEST_F(ZentrailCli, StopSignalsEndGetDataWithStatus130) {
             << label << ": " << stopped.out;
         EXPECT_EQ(stopped.out.find("PrdId,PrdCCode"), std::string::npos) << label << ": no grid";
         EXPECT_LT(took, std::chrono::seconds(5)) << label;
+    }
+}
+
+// The program with `args`, its stdout read through a pipe and its stderr written to a file.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(127);
+            std::vector<char*> argv;
+            std::vector<std::string> copies = args;
+            for (std::string& arg : copies) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~ChildProcess() {
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Reads stdout until it holds at least `bytes` bytes, or to its end.
+    std::string& ReadAtLeast(size_t bytes) {
+        return ReadWhile([&] { return text_.size() < bytes; });
+    }
+    // Reads stdout until it holds `part`, or to its end.
+    std::string& ReadUntil(const std::string& part) {
+        return ReadWhile([&] { return text_.find(part) == std::string::npos; });
+    }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // Reads stdout to its end and waits for the program: its exit status, -1 when it did not
+    // exit by itself.
+    int Wait() {
+        ReadAtLeast(std::string::npos);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Out() const { return text_; }
+
+private:
+    std::string& ReadWhile(const std::function<bool()>& more) {
+        char buffer[4096];
+        while (more()) {
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text_.append(buffer, static_cast<size_t>(n));
+        }
+        return text_;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+    std::string text_;
+};
+
+// Ctrl+C while the listing is printed ends it between two lines: the CSV read so far is whole,
+// and the program says it was stopped, with the status a shell gives a program Ctrl+C ended.
+TEST_F(ZentrailCli, CtrlCWhileTheListingIsPrintedEndsItOnAWholeLine) {
+    const std::filesystem::path database = folder_ / "products.db";
+    // Far more than a pipe holds: the program is still printing when the signal comes.
+    constexpr long kProducts = 50'000;
+    testing::WriteProducts(database, kProducts, kProducts);
+    const std::string config = WriteConfig(9, database.string());
+    const std::filesystem::path errors = folder_ / "errors.txt";
+    ChildProcess cli({ZENTRAIL_CLI_PATH, "--config", config, "getdata", "item"}, errors);
+    // Printing has begun once the first lines are here; the pipe then fills and holds it.
+    ASSERT_GE(cli.ReadAtLeast(8192).size(), 8192u);
+    cli.Signal(SIGINT);
+    const int status = cli.Wait();
+
+    std::ifstream errorFile(errors);
+    const std::string stderrText{std::istreambuf_iterator<char>(errorFile), {}};
+    EXPECT_EQ(status, 130) << stderrText;
+    EXPECT_NE(stderrText.find("zentrail-cli: Get Data stopped\n"), std::string::npos) << stderrText;
+    const std::string& out = cli.Out();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    std::istringstream lines(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    EXPECT_GT(commas, 0) << line;
+    long rows = 0;
+    for (; std::getline(lines, line); ++rows)
+        ASSERT_EQ(std::count(line.begin(), line.end(), ','), commas)
+            << "row " << rows << ": " << line;
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kProducts) << "stopped before the end";
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A source another program holds is waited for, and the wait is told, when output goes to
+// files as in a scheduled job: on the progress output (stderr) of every command, and in the
+// export's log (stdout). The CSV of getdata keeps to its records.
+TEST_F(ZentrailCli, AWaitForALockedSourceIsToldWhateverTheOutput) {
+    testing::TallySimProcess sim({"--company", "Zentrail Demo"});
+    const std::filesystem::path database = folder_ / "locked.db";
+    std::filesystem::copy_file(testing::SmallDemo().Path(), database);
+    const std::string config = WriteConfig(sim.Port(), database.string());
+    const std::string waiting = "Waiting for the source database (locked by another program)\u2026";
+    for (const char* command : {"export", "getdata"}) {
+        const std::filesystem::path errors = folder_ / (std::string(command) + "-errors.txt");
+        std::optional<testing::ExclusiveLock> lock;
+        lock.emplace(database);
+        ChildProcess cli({ZENTRAIL_CLI_PATH, "--config", config, command, "item"}, errors);
+        if (std::string(command) == "export") {
+            EXPECT_NE(cli.ReadUntil(waiting + "\n").find(waiting), std::string::npos) << command;
+        } else {
+            // The wait is told after a while: the test waits for it as long as it takes.
+            while (FileText(errors).find(waiting) == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        lock.reset();
+        EXPECT_EQ(cli.Wait(), 0) << command << "\n" << FileText(errors);
+        EXPECT_NE(FileText(errors).find("  " + waiting + "\n"), std::string::npos) << command;
+        if (std::string(command) == "getdata") {
+            EXPECT_TRUE(cli.Out().starts_with("\xEF\xBB\xBFPrdId,")) << cli.Out().substr(0, 200);
+            EXPECT_EQ(cli.Out().find(waiting), std::string::npos);
+        }
     }
 }
 

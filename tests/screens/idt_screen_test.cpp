@@ -1,5 +1,7 @@
 // The inter-depot transfer screen on small hand-made transfers, with the amounts worked by hand.
 
+#include "screens/idt_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "screens/idt_screen.h"
 #include "screens/queries/idt_queries.h"
 #include "screens/screen_test_support.h"
 #include "screens/voucher_text.h"

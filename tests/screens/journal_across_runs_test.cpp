@@ -222,8 +222,7 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
     ASSERT_GT(differing, 0) << "the demo holds short invoices";
     EXPECT_EQ(counting.delivered, differing);
     EXPECT_EQ(run.documents.differences, differing);
-    EXPECT_EQ(run.documents.skipped,
-              static_cast<long>(skipping->ssdbgItem.RowCount()) - differing);
+    EXPECT_EQ(run.documents.skipped, static_cast<long>(skipping->ssdbgItem.RowCount()) - differing);
     EXPECT_EQ(run.masters.skipped, run.masters.Total());
     EXPECT_FALSE(run.Clean());
     const std::string closing = observer_.messages.back().text;

@@ -65,7 +65,8 @@ TEST(PurchaseTransfer, DemoReceiptsReachTallyWholeAndBalanced) {
         std::to_string(shortOfALine.size()) + " of " + std::to_string(grid.RowCount()) +
         " receipts were sent with differences from the source\n"))
         << observer.messages[0].text;
-    EXPECT_EQ(purchase.CurrentProgress().caption, "Transfer ended with errors") << "receipts with differences";
+    EXPECT_EQ(purchase.CurrentProgress().caption, "Transfer ended with errors")
+        << "receipts with differences";
 
     nlohmann::json books = sim.Books();
     std::map<std::string, const nlohmann::json*> ledgers = LedgersByName(books);

@@ -221,10 +221,9 @@ TEST_F(SalesFaults, AStopDuringASlowReplyEndsTheRunAtOnce) {
     EXPECT_EQ(run.documents.stopped, run.listed);
     ExpectEveryInvoiceOnce(*sales);
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_TRUE(observer.messages[0].text.starts_with("The run was stopped by the operator: " +
-                                                      std::to_string(run.listed) + " of " +
-                                                      std::to_string(run.listed) +
-                                                      " invoices not sent\n"))
+    EXPECT_TRUE(observer.messages[0].text.starts_with(
+        "The run was stopped by the operator: " + std::to_string(run.listed) + " of " +
+        std::to_string(run.listed) + " invoices not sent\n"))
         << observer.messages[0].text;
     EXPECT_NE(observer.messages[0].text.find("Masters: 1 sent, 0 accepted, 0 with Tally errors, "
                                              "0 not sent, 1 unconfirmed\nUnconfirmed requests "

@@ -12,8 +12,8 @@
 #include <set>
 
 #include "screens/retailer_credit_note_screen.h"
-#include "screens/service_screen.h"
 #include "screens/screen_test_support.h"
+#include "screens/service_screen.h"
 #include "support/demo_database.h"
 #include "support/tally_sim_process.h"
 #include "tally/http_client.h"

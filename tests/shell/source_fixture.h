@@ -116,4 +116,15 @@ inline bool EndsWhenInterrupted(SourceConnection& connection) {
     return failed;
 }
 
+// The sales fixture in WAL mode, idle: no connection has it open. Throws std::runtime_error.
+inline void WriteIdleWalFile(const std::filesystem::path& file) {
+    WriteSalesFixture(file);
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK;
+    const bool wal = opened && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr,
+                                            nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!wal) throw std::runtime_error("cannot put " + file.string() + " in WAL mode");
+}
+
 }  // namespace zentrail::test

@@ -1,9 +1,11 @@
 #include "shell/sqlite_connection.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "shell/configuration.h"
@@ -218,29 +220,30 @@ TEST(IsoDate, ToDateText) {
 namespace zentrail {
 namespace {
 
-// Reading a database in WAL mode leaves no -wal or -shm file beside it, whatever its path.
-TEST(SqliteWalSource, NothingIsLeftBesideTheFile) {
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Reading a database in WAL mode, whatever its path, changes nothing of it: not a byte of the
+// file, not its journal mode; a -wal file its reading leaves beside it holds nothing.
+TEST(SqliteWalSource, ReadingChangesNothing) {
     test::TempFolder folder;
     for (const char* name : {"dms.db", "odd %41 #1 ?x.db"}) {
         const std::filesystem::path file = folder.Path() / name;
-        test::WriteSalesFixture(file);
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(file.string().c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-        std::filesystem::path wal = file, shm = file;
-        wal += "-wal";
-        shm += "-shm";
-        ASSERT_FALSE(std::filesystem::exists(wal));
+        test::WriteIdleWalFile(file);
+        const std::string before = Bytes(file);
         {
             SqliteConnection connection(file);
             EXPECT_EQ(connection.Query("SELECT SalId FROM SalesInvoice").RowCount(), 5u) << name;
-            EXPECT_FALSE(std::filesystem::exists(wal)) << name;
-            EXPECT_FALSE(std::filesystem::exists(shm)) << name;
+            EXPECT_EQ(connection.Notice(), "") << name;
         }
-        EXPECT_FALSE(std::filesystem::exists(wal)) << name;
-        EXPECT_FALSE(std::filesystem::exists(shm)) << name;
+        EXPECT_EQ(Bytes(file), before) << name;
+        std::filesystem::path wal = file;
+        wal += "-wal";
+        if (std::filesystem::exists(wal)) {
+            EXPECT_EQ(std::filesystem::file_size(wal), 0u) << name;
+        }
     }
 }
 

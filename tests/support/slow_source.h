@@ -30,20 +30,33 @@ inline void Execute(sqlite3* db, const char* sql) {
     throw std::runtime_error(message);
 }
 
-// A source the item screen lists from, whose products are a view of a billion numbers:
-// listing them takes minutes.
+// A source the item screen lists from, whose products are a view of the numbers 1 to `count`
+// ("P<n>", "Product <n>"); those up to `withHsn` have an HSN code, and only they are listed.
+inline void WriteProducts(const std::filesystem::path& file, long count, long withHsn) {
+    const std::string sql =
+        "CREATE TABLE UdcHD (MasterId INTEGER, MasterName TEXT);"
+        "INSERT INTO UdcHD VALUES (1, 'Product Master');"
+        "CREATE TABLE UdcMaster (UdcMasterId INTEGER, MasterId INTEGER, ColumnName TEXT);"
+        "INSERT INTO UdcMaster VALUES (7, 1, 'HSN Code');"
+        "CREATE TABLE UDCDETAILS (MasterRecordId INTEGER, UdcMasterId INTEGER, "
+        "ColumnValue TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(withHsn) +
+        ") INSERT INTO UDCDETAILS SELECT i, 7, '3401' FROM n WHERE i <= " +
+        std::to_string(withHsn) +
+        ";"
+        "CREATE VIEW Product AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        std::to_string(count) +
+        ") SELECT i AS PrdId, 'P' || i AS PrdCCode, "
+        "'Product ' || i AS PrdName, '' AS PrdDCode FROM n;";
+    Execute(OpenForWriting(file).get(), sql.c_str());
+}
+
+// A source whose listing takes minutes: a billion products, the last one with an HSN code.
 inline void WriteEndlessProducts(const std::filesystem::path& file) {
-    Execute(OpenForWriting(file).get(),
-            "CREATE TABLE UdcHD (MasterId INTEGER, MasterName TEXT);"
-            "INSERT INTO UdcHD VALUES (1, 'Product Master');"
-            "CREATE TABLE UdcMaster (UdcMasterId INTEGER, MasterId INTEGER, ColumnName TEXT);"
-            "INSERT INTO UdcMaster VALUES (7, 1, 'HSN Code');"
-            "CREATE TABLE UDCDETAILS (MasterRecordId INTEGER, UdcMasterId INTEGER, "
-            "ColumnValue TEXT);"
-            "INSERT INTO UDCDETAILS VALUES (999999999, 7, '3401');"
-            "CREATE VIEW Product AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-            "FROM n WHERE i < 1000000000) SELECT i AS PrdId, 'P' || i AS PrdCCode, "
-            "'Product ' || i AS PrdName, '' AS PrdDCode FROM n;");
+    WriteProducts(file, 1'000'000'000, 0);
+    Execute(OpenForWriting(file).get(), "INSERT INTO UDCDETAILS VALUES (999999999, 7, '3401')");
 }
 
 // Holds an exclusive lock on the file while it lives, as another program writing it would.

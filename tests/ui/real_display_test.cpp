@@ -4,7 +4,6 @@
 // window that the screen never shows, so it proves nothing here.
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QCalendarWidget>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,8 +253,8 @@ private slots:
         VERIFY_PAINTED(closing);
         QCOMPARE(closing->title, QString("Zentrail"));
         // This Tally holds no stock items: the headline says so, never the clean run's words.
-        QVERIFY2(closing->text.contains(QRegularExpression(
-                     "^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+        QVERIFY2(closing->text.contains(
+                     QRegularExpression("^\\d+ of \\d+ invoices were not accepted by Tally\n")),
                  qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));
@@ -298,8 +298,8 @@ private slots:
         VERIFY_PAINTED(closing);
         QVERIFY(!questionOpenBehindClosing);
         // This Tally holds no stock items: the headline says so, never the clean run's words.
-        QVERIFY2(closing->text.contains(QRegularExpression(
-                     "^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+        QVERIFY2(closing->text.contains(
+                     QRegularExpression("^\\d+ of \\d+ invoices were not accepted by Tally\n")),
                  qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));

@@ -11,9 +11,8 @@ std::string AsAlteration(std::string_view request) {
     for (size_t at; (at = request.find(kMessage, from)) != std::string_view::npos;) {
         // The master is the element that opens next after the message's own tag.
         const size_t messageEnd = request.find('>', at);
-        const size_t open = messageEnd == std::string_view::npos
-                                ? std::string_view::npos
-                                : request.find('<', messageEnd);
+        const size_t open = messageEnd == std::string_view::npos ? std::string_view::npos
+                                                                 : request.find('<', messageEnd);
         const size_t close =
             open == std::string_view::npos ? std::string_view::npos : request.find('>', open);
         if (close == std::string_view::npos || request[open + 1] == '/') break;
