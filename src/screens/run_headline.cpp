@@ -15,6 +15,11 @@ std::string NotSent(long count, long listed, const std::string& documents) {
     return listed == 0 ? "" : ": " + Of(count, listed, documents) + " not sent";
 }
 
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+    return text;
+}
+
 std::string Masters(long count) {
     return std::to_string(count) + (count == 1 ? " master" : " masters");
 }
@@ -40,8 +45,8 @@ RunHeadline Completed(const RunCounts& run, const HeadlineWords& words) {
         return {Icon::Critical, Of(d.tallyErrors, listed, docs) + " were not accepted by Tally"};
     if (d.notSent > 0) return {Icon::Critical, Of(d.notSent, listed, docs) + " were not sent"};
     if (d.unconfirmed > 0)
-        return {Icon::Critical, std::to_string(d.unconfirmed) + " " + docs +
-                                    " are unconfirmed: Tally may hold them"};
+        return {Icon::Critical,
+                Of(d.unconfirmed, listed, docs) + " are unconfirmed: Tally may hold them"};
     if (d.newVouchers > 0)
         return {Icon::Warning,
                 Of(d.newVouchers, listed, docs) +
@@ -50,8 +55,8 @@ RunHeadline Completed(const RunCounts& run, const HeadlineWords& words) {
         return {Icon::Warning,
                 Of(d.differences, listed, docs) + " were sent with differences from the source"};
     if (d.notInSource > 0)
-        return {Icon::Warning, std::to_string(d.notInSource) + " " + docs +
-                                   " are in Tally but no longer in the source"};
+        return {Icon::Warning, Capitalised(docs) + " in Tally but no longer in the source: " +
+                                   std::to_string(d.notInSource)};
     if (const long refused = m.tallyErrors + m.notSent + m.unconfirmed + m.stopped; refused > 0)
         return {Icon::Critical, Masters(refused) + " were not accepted by Tally"};
     if (m.keptByTally > 0)

@@ -133,6 +133,7 @@ protected:
         screen->Load();
         screen->SetDates({2024, 4, 1}, {2024, 5, 31});
         screen->skipUnchanged = skipUnchanged;
+        screen->updateMasters = updateMasters_;
         screen->GetData();
         EXPECT_FALSE(screen->GetDataFailed()) << screen->LogText();
         screen->Export();
@@ -153,6 +154,7 @@ protected:
     std::filesystem::path journal_;
     std::unique_ptr<GeneratedDemo> demo_;
     bool ledgerId_ = true;
+    bool updateMasters_ = false;
     Configuration config_;
     SourceDatabase db_;
     HttpClient tally_;
@@ -323,4 +325,102 @@ TEST_F(JournalAcrossRuns, NothingIsSentWithoutItsRow) {
 }
 
 }  // namespace
+// The one outcome of `screen`'s master named in the run: the entry that is not "skipped".
+const RunEntry* MasterEntry(const TransferScreen& screen, Outcome outcome) {
+    for (const RunEntry& entry : screen.LastRecord().Entries())
+        if (entry.kind == EntryKind::Master && entry.outcome == outcome) return &entry;
+    return nullptr;
+}
+
+std::string GstinIn(const nlohmann::json& books, const std::string& ledger) {
+    for (const auto& master : books["masters"])
+        if (master["kind"] == "Ledger" && master["name"] == ledger)
+            return master["gst"]["gstin"].get<std::string>();
+    return "(no such ledger)";
+}
+
+// A retailer's GSTIN corrected in the source: Tally answers "already exists" and keeps the old
+// one, and the run says so; with the masters updated, Tally takes the new one.
+TEST_F(JournalAcrossRuns, AMasterChangedInTheSourceIsKeptByTallyUntilUpdated) {
+    TallySimProcess tally({"--company", kCompany});
+    Run<ItemScreen>(tally.Port(), journal_);
+    Run<SalesScreen>(tally.Port(), journal_);
+    Execute(demo_->Path(),
+            "UPDATE UdcDetails SET ColumnValue = '33ZZZZZ9999Z1Z5' WHERE MasterRecordId = "
+            "(SELECT RtrId FROM SalesInvoice WHERE SalInvNo = 'SIN0000002') AND UdcMasterId = "
+            "(SELECT UdcMasterId FROM UdcMaster WHERE MasterId = 2 AND ColumnName = 'GSTIN');");
+
+    auto kept = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_EQ(kept->LastRun().masters.keptByTally, 1) << kept->LogText();
+    EXPECT_EQ(kept->LastRun().masters.altered, 0);
+    EXPECT_FALSE(kept->LastRun().Clean());
+    const RunEntry* entry = MasterEntry(*kept, Outcome::KeptByTally);
+    ASSERT_NE(entry, nullptr);
+    const std::string ledger = entry->name;
+    EXPECT_TRUE(entry->message.starts_with("Tally keeps its own copy: changed in the source since "))
+        << entry->message;
+    EXPECT_EQ(kept->LogText().find("the master in Tally is altered"), std::string::npos);
+    const std::string before = GstinIn(tally.Books(), ledger);
+    EXPECT_NE(before, "33ZZZZZ9999Z1Z5");
+
+    // Until Tally takes it, every run says so again.
+    auto again = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_EQ(again->LastRun().masters.keptByTally, 1);
+
+    updateMasters_ = true;
+    auto updated = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_EQ(updated->LastRun().masters.keptByTally, 0) << updated->LogText();
+    EXPECT_EQ(updated->LastRun().masters.altered, 1) << updated->LogText();
+    entry = MasterEntry(*updated, Outcome::Altered);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, ledger);
+    EXPECT_NE(entry->message.find(": the master in Tally is altered"), std::string::npos);
+    EXPECT_EQ(GstinIn(tally.Books(), ledger), "33ZZZZZ9999Z1Z5");
+
+    updateMasters_ = false;
+    auto settled = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_EQ(settled->LastRun().masters.keptByTally + settled->LastRun().masters.altered, 0);
+    // Nothing reads as changed once Tally holds what the source has.
+    EXPECT_EQ(settled->LogText().find("changed since"), std::string::npos) << settled->LogText();
+}
+
+// An invoice deleted from the source stays in Tally: the next export of its range says so. A
+// Tally that lost what the journal says it holds (restored from a backup) creates the vouchers
+// anew under their keys, and the run says that too.
+TEST_F(JournalAcrossRuns, WhatTallyHoldsOtherwiseThanTheJournalIsTold) {
+    {
+        TallySimProcess tally({"--company", kCompany});
+        Run<ItemScreen>(tally.Port(), journal_);
+        Run<SalesScreen>(tally.Port(), journal_);
+        Execute(demo_->Path(), "DELETE FROM SalesInvoice WHERE SalInvNo = 'SIN0000004';");
+        auto after = Run<SalesScreen>(tally.Port(), journal_);
+        const RunCounts& run = after->LastRun();
+        EXPECT_EQ(run.documents.notInSource, 1);
+        EXPECT_FALSE(run.Clean());
+        EXPECT_NE(after->LogText().find("SIN0000004 (sent "), std::string::npos);
+        EXPECT_NE(after->LogText().find(") is in Tally but no longer in the source: cancel it in "
+                                        "Tally if it was deleted"),
+                  std::string::npos)
+            << after->LogText();
+        EXPECT_EQ(tally.Books()["vouchers"].size(), after->ssdbgItem.RowCount() + 1)
+            << "nothing is deleted in Tally";
+        EXPECT_EQ(run.documents.newVouchers, 0);
+    }
+    TallySimProcess restored({"--company", kCompany});
+    Run<ItemScreen>(restored.Port(), journal_);
+    auto anew = Run<SalesScreen>(restored.Port(), journal_);
+    const RunCounts& run = anew->LastRun();
+    // Cancelled invoices are cancelled again; every other one is created anew, and told.
+    EXPECT_GT(run.documents.newVouchers, run.listed / 2) << anew->LogText();
+    EXPECT_EQ(run.documents.newVouchers + run.documents.accepted, run.listed);
+    EXPECT_EQ(run.documents.altered, 0);
+    EXPECT_NE(anew->LogText().find("accepted, but Tally created a new voucher: its earlier "
+                                   "voucher "),
+              std::string::npos);
+    EXPECT_TRUE(observer_.messages.back().text.starts_with(
+        std::to_string(run.documents.newVouchers) + " of " + std::to_string(run.listed) +
+        " invoices were created anew in Tally"))
+        << observer_.messages.back().text;
+}
+
 }  // namespace zentrail
