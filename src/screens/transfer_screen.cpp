@@ -703,6 +703,8 @@ std::vector<PendingDocument> TransferScreen::PendingDocuments() {
         WalkDocuments(false, [&](DocumentPipeline& documents) {
             for (size_t row = 0; row < ssdbgItem.RowCount(); ++row) {
                 BuiltDocument built = documents.Next();
+                listedIdentities_.insert(built.document.identity.empty() ? built.document.number
+                                                                         : built.document.identity);
                 if (built.kind == BuiltDocument::Kind::Skip) continue;
                 if (built.kind == BuiltDocument::Kind::NotSent)
                     pending.push_back({built.document, built.reason});
@@ -711,6 +713,9 @@ std::vector<PendingDocument> TransferScreen::PendingDocuments() {
                         {built.document, built.earlier.empty() ? "not in Tally" : built.earlier});
             }
         });
+        for (RunEntry& gone : NotInTheSource())
+            pending.push_back(
+                {DocumentRef{.number = gone.name, .date = gone.date}, std::move(gone.message)});
     } catch (...) {
         journal_.reset();
         throw;

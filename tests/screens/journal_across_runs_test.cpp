@@ -357,7 +357,8 @@ TEST_F(JournalAcrossRuns, AMasterChangedInTheSourceIsKeptByTallyUntilUpdated) {
     const RunEntry* entry = MasterEntry(*kept, Outcome::KeptByTally);
     ASSERT_NE(entry, nullptr);
     const std::string ledger = entry->name;
-    EXPECT_TRUE(entry->message.starts_with("Tally keeps its own copy: changed in the source since "))
+    EXPECT_TRUE(
+        entry->message.starts_with("Tally keeps its own copy: changed in the source since "))
         << entry->message;
     EXPECT_EQ(kept->LogText().find("the master in Tally is altered"), std::string::npos);
     const std::string before = GstinIn(tally.Books(), ledger);
@@ -405,6 +406,13 @@ TEST_F(JournalAcrossRuns, WhatTallyHoldsOtherwiseThanTheJournalIsTold) {
         EXPECT_EQ(tally.Books()["vouchers"].size(), after->ssdbgItem.RowCount() + 1)
             << "nothing is deleted in Tally";
         EXPECT_EQ(run.documents.newVouchers, 0);
+
+        // `pending` lists it too.
+        std::vector<PendingDocument> pending = after->PendingDocuments();
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending[0].document.number, "SIN0000004");
+        EXPECT_NE(pending[0].why.find("is in Tally but no longer in the source"),
+                  std::string::npos);
     }
     TallySimProcess restored({"--company", kCompany});
     Run<ItemScreen>(restored.Port(), journal_);

@@ -64,7 +64,8 @@ TEST(RunHeadline, SaysHowTheRunEndedAndNeverFlatters) {
         RunCounts run = Listed(131);
         run.documents.accepted = 130;
         run.documents.unconfirmed = 1;
-        add("unconfirmed", run, Icon::Critical, "1 of 131 invoices are unconfirmed: Tally may hold them");
+        add("unconfirmed", run, Icon::Critical,
+            "1 of 131 invoices are unconfirmed: Tally may hold them");
     }
     {
         RunCounts run = Listed(131);
