@@ -49,17 +49,20 @@ QString Shown(const QDate& date) {
 // The counts of an export, as the status line keeps them.
 QString RunStatus(const RunCounts& run) {
     const OutcomeCounts& d = run.documents;
-    QString text = QString(
-                       "Last export: accepted %1 · Tally errors %2 · differences %3 · "
-                       "unconfirmed %4 · not sent %5 · skipped %6")
-                       .arg(d.accepted + d.alreadyInTally)
-                       .arg(d.tallyErrors)
-                       .arg(d.differences)
-                       .arg(d.unconfirmed)
-                       .arg(d.notSent)
-                       .arg(d.skipped);
+    QString text = QString("Last export: accepted %1").arg(d.Taken() + d.newVouchers);
+    if (d.altered > 0) text += QString(" (altered in Tally %1)").arg(d.altered);
+    text +=
+        QString(" · Tally errors %1 · differences %2 · unconfirmed %3 · not sent %4 · skipped %5")
+            .arg(d.tallyErrors)
+            .arg(d.differences)
+            .arg(d.unconfirmed)
+            .arg(d.notSent)
+            .arg(d.skipped);
+    if (d.newVouchers > 0) text += QString(" · created anew in Tally %1").arg(d.newVouchers);
+    if (d.notInSource > 0) text += QString(" · no longer in the source %1").arg(d.notInSource);
     if (d.stopped > 0) text += QString(" · stopped %1").arg(d.stopped);
     const OutcomeCounts& m = run.masters;
+    if (m.keptByTally > 0) text += QString(" · masters kept by Tally %1").arg(m.keptByTally);
     const long mastersRefused = m.tallyErrors + m.notSent + m.unconfirmed + m.stopped;
     if (mastersRefused > 0) text += QString(" · masters not accepted %1").arg(mastersRefused);
     return text;

@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(window->lblRunStatus->text(),
                  QString("Last export: accepted %1 · Tally errors %2 · differences %3 · "
                          "unconfirmed %4 · not sent %5 · skipped %6")
-                         .arg(run.documents.accepted + run.documents.alreadyInTally)
+                         .arg(run.documents.Taken() + run.documents.newVouchers)
                          .arg(run.documents.tallyErrors)
                          .arg(run.documents.differences)
                          .arg(run.documents.unconfirmed)
