@@ -6,14 +6,22 @@
 // is looked up and told "re-sent", against a plain run. Tally's side is the same throughout: a
 // fresh simulator holding the items.
 //
+// With --open-rows N, instead: what opening a journal of N documents costs an export before its
+// first request (SQLite's integrity check, the held rows read and their checksums verified), and
+// what `journal --check` takes over it.
+//
 //   journal_bench [--invoices N] [--rounds R]     (defaults 10000 and 5)
+//   journal_bench --open-rows N
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "screens/journal/body_digest.h"
+#include "screens/journal/transfer_journal.h"
 #include "transfer_bench_support.h"
 
 namespace zentrail::bench {
@@ -114,6 +122,55 @@ private:
     double againSeconds_ = 0;
 };
 
+// A journal of `rows` accepted sales documents, written as runs write them, then opened and read
+// as an export opens and reads it; three times, the best of each.
+void OpenCost(long rows) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("journal-open-bench-" + std::to_string(rows));
+    std::filesystem::remove_all(path);
+    const JournalScope scope{"Bench Company", "SQLite 00000000000000000000000000000000",
+                             "127.0.0.1:9000"};
+    const std::filesystem::path file = path / "journal.db";
+    {
+        TransferJournal journal(file);
+        journal.BeginRun("sales", "2024-04-01", "2025-03-31", scope);
+        for (long row = 1; row <= rows; ++row) {
+            const std::string number = "SIN" + std::to_string(10000000 + row);
+            const int64_t sequence = journal.Sending(
+                {.screen = "sales",
+                 .kind = "document",
+                 .identity = std::to_string(row),
+                 .number = number,
+                 .date = "2024-06-01",
+                 .key = "20240601|Sales|Retailer " + std::to_string(row % 900) + "|" + number,
+                 .bodySha256 = BodyDigest(number)});
+            journal.Complete(sequence, Outcome::Accepted, "", {.created = 1});
+        }
+    }
+    double open = 1e9, held = 1e9, check = 1e9;
+    size_t found = 0;
+    for (int round = 0; round < 3; ++round) {
+        const Clock::time_point start = Clock::now();
+        TransferJournal journal(file);
+        const Clock::time_point opened = Clock::now();
+        found = journal.Held("sales", "document", scope).size();
+        const Clock::time_point read = Clock::now();
+        if (!journal.Check().empty()) throw std::runtime_error("the journal reads as damaged");
+        const Clock::time_point checked = Clock::now();
+        open = std::min(open, Seconds(opened - start));
+        held = std::min(held, Seconds(read - opened));
+        check = std::min(check, Seconds(checked - read));
+    }
+    if (found != static_cast<size_t>(rows))
+        throw std::runtime_error("held " + std::to_string(found) + " of " + std::to_string(rows));
+    std::printf(
+        "a journal of %ld documents (%.1f MiB): opened with its integrity check in %.0f ms, the "
+        "held rows read and verified in %.0f ms; journal --check %.0f ms (best of 3)\n",
+        rows, std::filesystem::file_size(file) / (1024.0 * 1024.0), open * 1e3, held * 1e3,
+        check * 1e3);
+    std::filesystem::remove_all(path);
+}
+
 void Benchmark(long invoices, int rounds) {
     PinAndTell();
     JournalBench bench(invoices);
@@ -128,6 +185,10 @@ void Benchmark(long invoices, int rounds) {
 int main(int argc, char** argv) {
     using zentrail::bench::NumberOption;
     try {
+        if (const long rows = NumberOption(argc, argv, "--open-rows", 0); rows > 0) {
+            zentrail::bench::OpenCost(rows);
+            return 0;
+        }
         zentrail::bench::Benchmark(NumberOption(argc, argv, "--invoices", 10000),
                                    static_cast<int>(NumberOption(argc, argv, "--rounds", 5)));
     } catch (const std::exception& e) {

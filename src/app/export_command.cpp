@@ -15,6 +15,10 @@ void ExportCommand::AddOptions(CLI::App& command) {
     command.add_flag("--update-masters", updateMasters_,
                      "send masters changed in the source since Tally took them as alterations, "
                      "so that Tally takes the new details (address, GSTIN ...)");
+    command.add_flag("--new-journal", newJournal_,
+                     "start a new transfer journal although earlier exports left run reports or "
+                     "logs beside it; documents corrected since they were sent may then be "
+                     "doubled in Tally");
     CLI::Option* save = command.add_option(
         "--save-requests", saveRequestsTo_,
         "also write each request, as posted, to DIR/NNNNN-<kind>-<number>.xml; DIR must be new "
@@ -36,6 +40,7 @@ int ExportCommand::Run(TransferScreen& screen, CliProgress& progress, const Stop
     // Ctrl+C and SIGTERM stop the export; the run still ends with its log and counts.
     screen.skipUnchanged = skipUnchanged_;
     screen.updateMasters = updateMasters_;
+    screen.newJournal = newJournal_;
     screen.Export();
     progress.Finish();
     progress.PrintMessages();

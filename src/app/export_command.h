@@ -26,6 +26,7 @@ private:
     std::optional<size_t> reportCapacity_;
     bool skipUnchanged_ = false;
     bool updateMasters_ = false;
+    bool newJournal_ = false;
     std::string saveRequestsTo_;
     bool noPost_ = false;
 };

@@ -14,12 +14,18 @@
 namespace zentrail::cli {
 
 void JournalCommand::AddOptions(CLI::App& command) {
-    command.add_option("SCREEN", screenName_, ScreenList())->required();
+    command.add_option("SCREEN", screenName_, ScreenList());
     command.add_option("--from", from_, "first document day, YYYY-MM-DD");
     command.add_option("--to", to_, "last document day, YYYY-MM-DD");
+    command.add_flag("--check", check_,
+                     "check the whole journal for damage; exit status 1 when any is found");
 }
 
 int JournalCommand::Execute(const GlobalOptions& global) {
+    const std::filesystem::path path = JournalBeside(
+        global.configPath.empty() ? ConfigFilePath() : platform::PathFromUtf8(global.configPath));
+    if (check_) return Check(path);
+    if (screenName_.empty()) return Fail("name a screen (" + ScreenList() + "), or --check");
     const MenuEntry* entry = FindScreen(screenName_);
     if (entry == nullptr)
         return Fail("unknown screen '" + screenName_ + "'; the screens are " + ScreenList());
@@ -30,8 +36,6 @@ int JournalCommand::Execute(const GlobalOptions& global) {
             return Fail(std::string(flag) + " is not a date of the form YYYY-MM-DD: " + *text);
         *bound = *text;
     }
-    const std::filesystem::path path = JournalBeside(
-        global.configPath.empty() ? ConfigFilePath() : platform::PathFromUtf8(global.configPath));
     if (!std::filesystem::exists(path))
         return Fail("no transfer journal at " + platform::PathText(path) +
                     ": nothing was exported yet");
@@ -50,6 +54,29 @@ int JournalCommand::Execute(const GlobalOptions& global) {
         return kExitProblems;
     }
     return kExitClean;
+}
+
+int JournalCommand::Check(const std::filesystem::path& path) const {
+    if (!std::filesystem::exists(path))
+        return Fail("no transfer journal at " + platform::PathText(path) +
+                    ": nothing was exported yet");
+    try {
+        const TransferJournal journal(path);
+        const std::vector<std::string> damage = journal.Check();
+        for (const std::string& line : damage) std::cout << line << "\n";
+        if (damage.empty()) {
+            std::cout << "The transfer journal " << platform::PathText(path) << " is whole\n";
+            return kExitClean;
+        }
+        std::cout << "The transfer journal " << platform::PathText(path)
+                  << " is damaged: " << damage.size()
+                  << (damage.size() == 1 ? " problem" : " problems")
+                  << "; restore it from a backup, or move it aside and export with "
+                     "--new-journal\n";
+    } catch (const JournalError& e) {
+        std::cerr << "zentrail-cli: " << e.what() << "\n";
+    }
+    return kExitProblems;
 }
 
 }  // namespace zentrail::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "app/cli_command.h"
@@ -7,7 +8,8 @@
 namespace zentrail::cli {
 
 // journal: prints, as CSV, the last request of every master and document of a screen that the
-// transfer journal holds; with dates, only documents dated within them.
+// transfer journal holds; with dates, only documents dated within them. With --check, checks the
+// whole journal for damage instead.
 class JournalCommand : public Command {
 public:
     JournalCommand()
@@ -16,9 +18,11 @@ public:
     int Execute(const GlobalOptions& global) override;
 
 private:
+    int Check(const std::filesystem::path& path) const;
     std::string screenName_;
     std::string from_;
     std::string to_;
+    bool check_ = false;
 };
 
 }  // namespace zentrail::cli

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -33,6 +34,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,6 +297,29 @@ std::string LocalTimestamp() {
     std::tm local = LocalNow();
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::string RandomHex(size_t bytes) {
+    std::vector<unsigned char> random(bytes);
+#ifdef _WIN32
+    if (BCryptGenRandom(nullptr, random.data(), static_cast<ULONG>(bytes),
+                        BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0)
+        throw std::runtime_error("the system gave no random bytes");
+#else
+    for (size_t got = 0; got < bytes;) {
+        const ssize_t read = getrandom(random.data() + got, bytes - got, 0);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) throw std::runtime_error("the system gave no random bytes");
+        got += static_cast<size_t>(read);
+    }
+#endif
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : random) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0x0f];
+    }
     return text;
 }
 

@@ -147,6 +147,10 @@ private:
 // when the system cannot give one.
 std::array<unsigned char, 32> Sha256(std::string_view bytes);
 
+// `bytes` random bytes from the system's own generator, as lowercase hex, for ids that must not
+// repeat. Throws std::runtime_error when the system cannot give them.
+std::string RandomHex(size_t bytes);
+
 // Cells a terminal gives the character: 0 for combining marks, 2 for wide ones, else 1.
 int DisplayWidth(char32_t c);
 

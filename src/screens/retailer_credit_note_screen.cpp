@@ -114,7 +114,8 @@ public:
     }
     std::span<const char* const> ListingColumns() const override { return kColumns; }
     DocumentRef Describe(const ListedRow& row, const ScreenContext& context) const override {
-        return {.identity = row.Text(Column::CrNoteNumber) + "/" + row.Text(Column::SalInvNo),
+        // A note is one document whatever invoices it adjusts: moving an adjustment alters it.
+        return {.identity = row.Text(Column::CrNoteNumber),
                 .number = row.Text(Column::CrNoteNumber),
                 .date = row.Text(Column::CrNoteDate),
                 .party = CustomerLedgerName(row.Text(Column::RtrName), row.Text(Column::RtrId),

@@ -88,6 +88,11 @@ RunHeadline Headline(const RunCounts& run, const HeadlineWords& words) {
         case RunEnd::ReportNotWritten:
             return {Icon::Critical, "The run report could not be written" +
                                         NotSent(unsent, run.listed, words.documents)};
+        case RunEnd::JournalLost:
+            return {Icon::Critical,
+                    "Nothing was sent: the transfer journal of earlier exports is missing"};
+        case RunEnd::JournalDamaged:
+            return {Icon::Critical, "Nothing was sent: the transfer journal is damaged"};
         case RunEnd::Failed:
             return {Icon::Critical,
                     "The run ended on an error" + NotSent(unsent, run.listed, words.documents)};

@@ -67,6 +67,8 @@ enum class RunEnd {
     CompanyNotOpen,     // Tally could not select the company
     FilesNotSaved,      // a request could not be written to its file
     ReportNotWritten,   // the run report could not be written
+    JournalLost,        // the journal of earlier exports is missing: nothing was sent
+    JournalDamaged,     // the journal does not read as written: nothing was sent
     Failed,             // a database, journal or other error
 };
 

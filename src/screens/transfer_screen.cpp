@@ -371,7 +371,9 @@ void TransferScreen::Export() {
     } catch (const JournalError& e) {
         record_.Counts().failed = true;
         record_.Counts().journalError = e.what();
-        runEnd_ = RunEnd::Failed;
+        runEnd_ = dynamic_cast<const JournalLost*>(&e)      ? RunEnd::JournalLost
+                  : dynamic_cast<const JournalDamaged*>(&e) ? RunEnd::JournalDamaged
+                                                            : RunEnd::Failed;
         ReportError("Export", 0, e.what());
     } catch (const DbError& e) {
         if (StopWanted()) {
@@ -589,36 +591,57 @@ void TransferScreen::OpenJournal(bool forSending) {
     journal_.reset();
     heldDocuments_.clear();
     heldMasters_.clear();
+    keysOfOtherSources_.clear();
     skipUnchangedInRun_ = skipUnchanged;
     updateMastersInRun_ = updateMasters;
+    masterTrust_ = documentTrust_ = SkipTrust::Untested;
     mastersOfRun_.clear();
     listedIdentities_.clear();
     journaling_ = false;
     if (context_.journalPath.empty()) return;
+    // Without the journal of earlier exports, a corrected document would get a second voucher.
+    if (!newJournal)
+        if (std::string lost = EarlierExportsWithoutJournal(context_.journalPath); !lost.empty())
+            throw JournalLost(lost);
     journal_ = std::make_unique<TransferJournal>(context_.journalPath, context_.journalCapacity);
     const std::string& screen = definition_.Design().name;
-    if (forSending) {
-        journaling_ = true;
-        runId_ = journal_->BeginRun(screen, dtpFrom.QueryText(), dtpTo.QueryText());
-        // A run killed while Tally had a request leaves it "sending": Tally may hold it.
-        for (const JournalRow& row : journal_->CloseUnfinished(
-                 screen,
-                 "unconfirmed (Tally may hold it): the run that sent it ended before "
-                 "Tally's reply")) {
-            RunEntry entry;
-            entry.kind = row.kind == "master" ? EntryKind::Master : EntryKind::Document;
-            entry.name = row.number;
-            entry.date = row.date;
-            entry.outcome = Outcome::Unconfirmed;
-            entry.message = "Sent on " + SentOn(row.started) +
-                            " by a run that ended before Tally's reply: Tally may hold it";
-            AppendLog(LogRecord::Kind::Error, entry.message, row.number);
-            record_.Add(entry);
-            CheckReport();
+    scope_ = {context_.config.strCompany, context_.db.SourceName(), context_.config.TallyAddress()};
+    heldDocuments_ = journal_->Held(screen, "document", scope_);
+    heldMasters_ = journal_->Held(screen, "master", scope_);
+    keysOfOtherSources_ = journal_->KeysOfOtherSources(scope_);
+    for (const std::string& other : journal_->OtherScopes(screen, scope_))
+        AppendLog(LogRecord::Kind::Info,
+                  "This journal also holds runs for " + other + "; they are kept apart");
+    if (!forSending) return;
+    const auto [lastTally, lastRun] = journal_->LastTally(scope_.company);
+    if (!lastTally.empty() && lastTally != scope_.tally) {
+        AppendLog(LogRecord::Kind::Warning, "Tally for company '" + scope_.company + "' was at " +
+                                                lastTally + " in the run of " + SentOn(lastRun) +
+                                                "; it is at " + scope_.tally + " now");
+        if (skipUnchangedInRun_) {
+            masterTrust_ = documentTrust_ = SkipTrust::Refused;
+            AppendLog(LogRecord::Kind::Warning,
+                      "Nothing is skipped in this run: the journal knows what the Tally at " +
+                          lastTally + " took, not what the one at " + scope_.tally + " holds");
         }
     }
-    heldDocuments_ = journal_->Held(screen, "document");
-    heldMasters_ = journal_->Held(screen, "master");
+    journaling_ = true;
+    runId_ = journal_->BeginRun(screen, dtpFrom.QueryText(), dtpTo.QueryText(), scope_);
+    // A run killed while Tally had a request leaves it "sending": Tally may hold it.
+    for (const JournalRow& row : journal_->CloseUnfinished(
+             screen, scope_,
+             "unconfirmed (Tally may hold it): the run that sent it ended before Tally's reply")) {
+        RunEntry entry;
+        entry.kind = row.kind == "master" ? EntryKind::Master : EntryKind::Document;
+        entry.name = row.number;
+        entry.date = row.date;
+        entry.outcome = Outcome::Unconfirmed;
+        entry.message = "Sent on " + SentOn(row.started) +
+                        " by a run that ended before Tally's reply: Tally may hold it";
+        AppendLog(LogRecord::Kind::Error, entry.message, row.number);
+        record_.Add(entry);
+        CheckReport();
+    }
 }
 
 void TransferScreen::JudgeAgainstJournal(const HeldRequests& held, const std::string& identity,
@@ -639,13 +662,13 @@ void TransferScreen::JudgeAgainstJournal(const HeldRequests& held, const std::st
                        earlier.outcome == Outcome::AlreadyInTally;
     if (earlier.bodySha256 == built.digest) {
         built.unchanged = true;
-        if (skipUnchangedInRun_ && clean) {
+        built.earlier = clean ? "re-sent (accepted " + sentOn + ", unchanged)"
+                              : "re-sent (" + std::string(OutcomeText(earlier.outcome)) + " on " +
+                                    sentOn + ", unchanged)";
+        // Skipped only where the very Tally of the run took it.
+        if (skipUnchangedInRun_ && clean && earlier.tally == scope_.tally) {
             built.kind = BuiltDocument::Kind::Skip;
             built.reason = "skipped: already in Tally, unchanged since " + sentOn;
-        } else {
-            built.earlier = clean ? "re-sent (accepted " + sentOn + ", unchanged)"
-                                  : "re-sent (" + std::string(OutcomeText(earlier.outcome)) +
-                                        " on " + sentOn + ", unchanged)";
         }
         return;
     }
@@ -752,6 +775,9 @@ void TransferScreen::WalkDocuments(bool masters,
 }
 
 void TransferScreen::RunMasterStep(const MasterStep& step) {
+    // Each kind of master is asked of Tally anew: another screen's masters of one kind say
+    // nothing of this screen's of another.
+    if (masterTrust_ == SkipTrust::Trusted) masterTrust_ = SkipTrust::Untested;
     if (step.query.empty()) {
         SendMaster(ImportRequest(context_, step.payload(nullptr)), step.name);
         return;
@@ -890,6 +916,15 @@ void TransferScreen::SendDocument(const BuiltDocument& built, long handled) {
                 SendVoucher(built, handled);
             return;
         case BuiltDocument::Kind::Skip:
+            if (built.unchanged && SendInsteadOfSkipping(built.master)) {
+                const Outcome outcome =
+                    built.master
+                        ? Send(Request{RequestForm::Master, "", document.number, built.request},
+                               std::move(entry), handled, JournaledOf(document.identity, built))
+                        : SendVoucher(built, handled);
+                LearnFromProbe(built.master, outcome, document.number);
+                return;
+            }
             entry.outcome = Outcome::Skipped;
             entry.message = built.reason;
             record_.Add(entry, ssdbgItem.currentRow);
@@ -910,7 +945,8 @@ Outcome TransferScreen::SendMaster(std::string request, const std::string& name)
     BuiltDocument built;
     built.request = std::move(request);
     if (journal_) JudgeAgainstJournal(heldMasters_, name, true, built);
-    if (built.kind == BuiltDocument::Kind::Skip) {
+    const bool probe = built.kind == BuiltDocument::Kind::Skip && SendInsteadOfSkipping(true);
+    if (built.kind == BuiltDocument::Kind::Skip && !probe) {
         entry.outcome = Outcome::Skipped;
         entry.message = built.reason;
         record_.Add(entry);
@@ -918,8 +954,26 @@ Outcome TransferScreen::SendMaster(std::string request, const std::string& name)
         return entry.outcome;
     }
     const Journaled journaled = JournaledOf(name, built);
-    return Send(Request{RequestForm::Master, "", name, std::move(built.request)}, std::move(entry),
-                -1, journaled);
+    const Outcome outcome = Send(Request{RequestForm::Master, "", name, std::move(built.request)},
+                                 std::move(entry), -1, journaled);
+    if (probe) LearnFromProbe(true, outcome, name);
+    return outcome;
+}
+
+void TransferScreen::LearnFromProbe(bool master, Outcome outcome, const std::string& name) {
+    SkipTrust& trust = master ? masterTrust_ : documentTrust_;
+    if (trust != SkipTrust::Untested) return;
+    // Sent again under what Tally held it as: Tally alters it or says it exists when it holds it,
+    // and creates it when it does not.
+    if (outcome == Outcome::Altered || outcome == Outcome::AlreadyInTally) {
+        trust = SkipTrust::Trusted;
+    } else if (outcome == Outcome::Accepted || outcome == Outcome::NewVoucher) {
+        // A Tally without our masters holds none of our vouchers either.
+        trust = documentTrust_ = SkipTrust::Refused;
+        AppendLog(LogRecord::Kind::Warning,
+                  "Nothing is skipped in this run: Tally did not hold " + name +
+                      ", which the journal says it took (was Tally restored from a backup?)");
+    }
 }
 
 Outcome TransferScreen::SendVoucher(const BuiltDocument& built, long handled) {
@@ -933,6 +987,17 @@ Outcome TransferScreen::SendVoucher(const BuiltDocument& built, long handled) {
             entry.outcome = Outcome::NotSent;
             entry.message = "Not sent: same voucher key as document " + earlier->second +
                             " sent earlier in this run";
+            Record(entry, document.number);
+            return entry.outcome;
+        }
+        // The same number, date and party in another source make the same key: Tally would
+        // alter that source's voucher.
+        if (auto other = keysOfOtherSources_.find(built.key); other != keysOfOtherSources_.end()) {
+            CheckStop();
+            entry.outcome = Outcome::NotSent;
+            entry.message = "Not sent: voucher key " + built.key +
+                            " is that of a document of source " + other->second +
+                            " in this company; Tally would alter that voucher";
             Record(entry, document.number);
             return entry.outcome;
         }

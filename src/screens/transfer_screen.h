@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "screens/calendar_date.h"
 #include "screens/document_pipeline.h"
@@ -79,6 +80,9 @@ public:
     // Masters changed in the source since Tally took them are sent as alterations, so that
     // Tally takes the new details instead of keeping its own copy.
     bool updateMasters = false;
+    // The journal may be new although earlier exports left reports or logs beside it: documents
+    // corrected since they were sent may then be doubled in Tally.
+    bool newJournal = false;
 
     // The listed documents that Tally does not hold unchanged, by the journal: each is built,
     // nothing is sent. Throws on an error of the source or the journal.
@@ -145,8 +149,9 @@ private:
     // The documents the journal holds as taken in, dated in the range, that the listing no
     // longer has.
     std::vector<RunEntry> NotInTheSource() const;
-    // Opens the journal of the run, tells what a run that ended early left unconfirmed, and
-    // reads what Tally may hold. Throws JournalError.
+    // Opens the journal of the run, refuses one that earlier exports would be missing from,
+    // tells what a run that ended early left unconfirmed, and reads what Tally may hold.
+    // Throws JournalError.
     void OpenJournal(bool forSending);
     // Reads what Tally holds of the document, builds it, and judges it against that.
     void JudgeAgainstJournal(const HeldRequests& held, const std::string& identity, bool master,
@@ -197,11 +202,26 @@ private:
     RequestSink* sink_ = nullptr;                    // where this run's requests go
     RunRecord record_;
     std::map<std::string, std::string> documentOfKey_;  // voucher keys sent in this run
-    std::unique_ptr<TransferJournal> journal_;          // open while a run or a check lasts
+    // Voucher keys that another source's documents hold in this company, with that source.
+    std::unordered_map<std::string, std::string> keysOfOtherSources_;
+    std::unique_ptr<TransferJournal> journal_;  // open while a run or a check lasts
     bool journaling_ = false;  // the run's requests reach Tally and are written to the journal
     int64_t runId_ = 0;
     bool skipUnchangedInRun_ = false;  // the check box as the run began
     bool updateMastersInRun_ = false;
+    JournalScope scope_;  // whose documents the run's rows are
+    // Whether Tally holds what the journal says it took, as far as skipping depends on it: the
+    // first master and the first document that could be skipped are sent, and Tally's replies
+    // decide. A Tally restored from a backup may hold the masters and not the vouchers.
+    enum class SkipTrust { Untested, Trusted, Refused };
+    SkipTrust masterTrust_ = SkipTrust::Untested;
+    SkipTrust documentTrust_ = SkipTrust::Untested;
+    // Sends a request that could be skipped while Tally is not known to hold its kind; its
+    // reply decides whether later ones are skipped.
+    bool SendInsteadOfSkipping(bool master) const {
+        return (master ? masterTrust_ : documentTrust_) != SkipTrust::Trusted;
+    }
+    void LearnFromProbe(bool master, Outcome outcome, const std::string& name);
     // Masters of this run by name: the first request's digest and details, and how many other
     // bodies came for the same name.
     struct FirstMaster {

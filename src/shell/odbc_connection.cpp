@@ -201,6 +201,26 @@ bool DataSourceUsesSqlite(const OdbcHandle& environment, const std::string& dsn)
     }
 }
 
+// The connection string or DSN as a name: without the logon, which may change while the source
+// stays the same.
+std::string WithoutLogon(const std::string& strSqlOdbc) {
+    if (!IsConnectionString(strSqlOdbc)) return "DSN=" + strSqlOdbc;
+    std::string kept;
+    size_t pos = 0;
+    while (pos < strSqlOdbc.size()) {
+        size_t end = strSqlOdbc.find(';', pos);
+        if (end == std::string::npos) end = strSqlOdbc.size();
+        const std::string attribute = strSqlOdbc.substr(pos, end - pos);
+        std::string key = ascii::Lower(attribute.substr(0, attribute.find('=')));
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        if (!attribute.empty() && key != "pwd" && key != "password" && key != "uid" &&
+            key != "user" && key != "userid")
+            kept += attribute + ";";
+        pos = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 bool IsConnectionString(std::string_view strSqlOdbc) {
@@ -285,7 +305,7 @@ struct OdbcConnection::Handles {
 
 OdbcConnection::OdbcConnection(const std::string& strSqlOdbc, const std::string& strSqlUser,
                                const std::string& strSqlPassword)
-    : handles_(std::make_unique<Handles>()) {
+    : handles_(std::make_unique<Handles>()), reachedAs_(WithoutLogon(strSqlOdbc)) {
     const OdbcHandle& environment = handles_->environment;
     environment.Check(SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
                                     reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
@@ -354,6 +374,21 @@ OdbcConnection::OdbcConnection(const std::string& strSqlOdbc, const std::string&
 OdbcConnection::~OdbcConnection() = default;
 
 std::string OdbcConnection::ProductName() const { return handles_->product; }
+
+std::string OdbcConnection::SourceName() {
+    if (!sourceName_.empty()) return sourceName_;
+    sourceName_ = "ODBC " + reachedAs_;
+    if (handles_->sqlite) return sourceName_;
+    try {
+        const RowSet named = Query("SELECT @@SERVERNAME AS ServerName, DB_NAME() AS DatabaseName");
+        if (named.RowCount() == 1 && named.FieldCount() == 2)
+            sourceName_ =
+                "SQL Server " + std::string(named.Text(0, 0)) + "/" + std::string(named.Text(0, 1));
+    } catch (const DbError&) {
+        // A database other than SQL Server is named by how it is reached.
+    }
+    return sourceName_;
+}
 
 RowSet OdbcConnection::Query(const std::string& sql) {
     // Each query's transaction is rolled back: whatever a statement might have changed is

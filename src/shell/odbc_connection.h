@@ -47,6 +47,9 @@ public:
     std::vector<std::string> ColumnNames(const std::string& sql) override;
     void Interrupt() override;                 // cancels the running statement (SQLCancel)
     std::string ProductName() const override;  // SQL_DBMS_NAME and SQL_DBMS_VER
+    // SQL Server: "SQL Server " and @@SERVERNAME/DB_NAME(), the same by any DSN or address.
+    // Elsewhere the connection string (or DSN) without its password.
+    std::string SourceName() override;
 
 private:
     struct Handles;
@@ -54,6 +57,8 @@ private:
     std::vector<std::string> Describe(const std::string& sql);
 
     std::unique_ptr<Handles> handles_;
+    std::string reachedAs_;  // the DSN or connection string, without credentials
+    std::string sourceName_;
 };
 
 }  // namespace zentrail

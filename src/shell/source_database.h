@@ -60,6 +60,9 @@ public:
     virtual void ReadTogether(const std::function<void()>& reads) { reads(); }
     // What the run should tell once about how the source is read; empty when nothing.
     virtual std::string Notice() const { return {}; }
+    // What names this source whatever path or connection string reaches it, so that the
+    // documents of two sources are never taken for each other; empty where nothing can tell.
+    virtual std::string SourceName() { return {}; }
 };
 
 // Opens the source named by (odbc, user, password): an existing .db/.sqlite/.sqlite3 file
@@ -96,6 +99,8 @@ public:
 
     // What the shared connection has to tell of how the source is read; empty when nothing.
     std::string Notice() const { return cnSource ? cnSource->Notice() : std::string(); }
+    // What names the shared connection's source (see SourceConnection::SourceName).
+    std::string SourceName() { return cnSource ? cnSource->SourceName() : std::string(); }
 
     // A connection of its own to the source of the configuration, for reading beside the
     // shared one, also from another thread. Throws DbError.

@@ -121,7 +121,7 @@ std::optional<std::filesystem::path> SqliteSourceFile(const std::string& strSqlO
 }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file)
-    : db_(std::make_unique<Handle>()) {
+    : db_(std::make_unique<Handle>()), file_(file) {
     const std::u8string name = file.u8string();
     // Read-only, never immutable: another program may write the file during the run, and
     // each statement then reads one consistent state of it.
@@ -172,6 +172,27 @@ int SqliteConnection::WhileLocked(void* self, int attempt) {
 }
 
 SqliteConnection::~SqliteConnection() = default;
+
+std::string SqliteConnection::SourceName() {
+    if (!sourceName_.empty()) return sourceName_;
+    // The id lives beside the file, never in it: the source is only read. A copy of the file
+    // without its id is another source.
+    std::filesystem::path idFile = file_;
+    idFile += ".source-id";
+    std::string id;
+    if (std::ifstream in{idFile}; in) std::getline(in, id);
+    while (!id.empty() && (id.back() == '\r' || id.back() == ' ')) id.pop_back();
+    if (id.empty()) {
+        const std::string made = platform::RandomHex(16);
+        std::ofstream out(idFile, std::ios::binary | std::ios::trunc);
+        if (out << made << "\n" && out.flush()) id = made;
+    }
+    std::error_code ignored;
+    sourceName_ =
+        id.empty() ? "SQLite file " + platform::PathText(std::filesystem::absolute(file_, ignored))
+                   : "SQLite " + id;
+    return sourceName_;
+}
 
 void SqliteConnection::Interrupt() { sqlite3_interrupt(db_->db); }
 

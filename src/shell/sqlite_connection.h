@@ -35,6 +35,9 @@ public:
     std::string ProductName() const override;  // "SQLite " and the library's version
     void ReadTogether(const std::function<void()>& reads) override;
     std::string Notice() const override { return notice_; }
+    // "SQLite " and the id kept in the file FILE.source-id beside the database, made the first
+    // time; where none can be kept there, "SQLite file " and the file's full path.
+    std::string SourceName() override;
 
     struct Handle;  // the open database, known only to the .cpp
 
@@ -48,6 +51,8 @@ private:
     std::chrono::steady_clock::time_point lockedSince_;
     bool toldWaiting_ = false;
     std::string notice_;
+    std::filesystem::path file_;
+    std::string sourceName_;
 };
 
 }  // namespace zentrail

@@ -347,6 +347,20 @@ void TransferWindow::OnWorkerDone() {
 void TransferWindow::FinishRun() {
     ApplyChanges();
     if (closeWhenDone_) close();
+    if (running_ == Run::Export) {
+        const bool lost = screen_->LastRun().end == zentrail::RunEnd::JournalLost;
+        screen_->newJournal = false;  // asked for one export at a time
+        // Only the operator may decide to go on without the journal of earlier exports.
+        if (lost && !closeWhenDone_ && !programEnding_ &&
+            MessageBox::Question(this, "Zentrail",
+                                 "Start a new transfer journal and export?\n\nDocuments "
+                                 "corrected since they were sent may then get a second voucher "
+                                 "in Tally.")) {
+            screen_->newJournal = true;
+            Start(Run::Export);
+            return;
+        }
+    }
     emit RunFinished();
 }
 

@@ -479,13 +479,33 @@ TEST_F(ZentrailCli, TheJournalTellsWhatTallyHolds) {
     EXPECT_LT(inApril, pending);
 
     // The invoice sent with a difference is no clean acceptance: it goes again, keeps its
-    // difference, and the run is not clean.
+    // difference, and the run is not clean. The first invoice that could be skipped goes too,
+    // and Tally's answer that it holds it lets the others be skipped.
     CommandResult skipping = RunCli("--config " + config + " export" + range + " --skip-unchanged");
     EXPECT_EQ(skipping.status, 1) << skipping.out;
-    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending - 1) + "\n"),
+    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending - 2) + "\n"),
               std::string::npos)
         << skipping.out;
+    EXPECT_NE(skipping.out.find("\nre-sent (accepted "), std::string::npos);
     EXPECT_NE(skipping.out.find("re-sent (sent with differences on "), std::string::npos);
+
+    // `journal --check` finds the journal whole, and then one byte changed in its rows of one
+    // invoice.
+    CommandResult whole = RunCli("--config " + config + " journal --check");
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(whole.out.find(" is whole\n"), std::string::npos) << whole.out;
+    const std::filesystem::path journal = folder_ / "runs" / "journal.db";
+    std::string bytes = FileText(journal);
+    size_t changed = 0;
+    for (size_t at = bytes.find("SIN0000002"); at != std::string::npos;
+         at = bytes.find("SIN0000002", at), ++changed)
+        bytes[at + 9] = '7';
+    ASSERT_GT(changed, 0u);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    CommandResult damaged = RunCli("--config " + config + " journal --check");
+    EXPECT_EQ(damaged.status, 1) << damaged.out;
+    EXPECT_NE(damaged.out.find("SIN0000007, identity "), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("--new-journal"), std::string::npos) << damaged.out;
 }
 
 TEST_F(ZentrailCli, HelpsANewUser) {

@@ -3,163 +3,15 @@
 // time, and nothing is sent without its row.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <thread>
 
 #include "screens/item_screen.h"
+#include "screens/journal_runs_fixture.h"
 #include "screens/sales_screen.h"
-#include "screens/screen_test_support.h"
-#include "support/demo_database.h"
-#include "support/tally_sim_process.h"
-#include "tally/http_client.h"
 
 namespace zentrail {
 namespace {
 
-using testing::GeneratedDemo;
-using testing::RecordingObserver;
-using testing::TallySimProcess;
-
-constexpr const char* kCompany = "Zentrail Demo";
-
-// Passes requests on to Tally and counts them.
-class CountingSink : public RequestSink {
-public:
-    explicit CountingSink(RequestSink& next) : next_(next) {}
-    ExchangeResult Deliver(const Request& request, const std::atomic<bool>* stop) override {
-        ++delivered;
-        return next_.Deliver(request, stop);
-    }
-    int delivered = 0;
-
-private:
-    RequestSink& next_;
-};
-
-// Passes masters on; the first voucher never gets an answer, and `marker` tells it is waiting.
-class HangingSink : public RequestSink {
-public:
-    HangingSink(RequestSink& next, std::filesystem::path marker)
-        : next_(next), marker_(std::move(marker)) {}
-    ExchangeResult Deliver(const Request& request, const std::atomic<bool>* stop) override {
-        if (request.form == RequestForm::Master) return next_.Deliver(request, stop);
-        std::ofstream(marker_) << request.document;
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-
-private:
-    RequestSink& next_;
-    std::filesystem::path marker_;
-};
-
-// One query's single number from a SQLite file.
-long long Scalar(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-void Execute(const std::string& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-// Net balance of every ledger that has one.
-std::map<std::string, double> Balances(const nlohmann::json& books) {
-    std::map<std::string, double> balances;
-    for (const auto& line : books["trialBalance"]["ledgers"]) {
-        double net = line["debit"].get<double>() - line["credit"].get<double>();
-        if (std::abs(net) > 0.005) balances[line["ledger"].get<std::string>()] = net;
-    }
-    return balances;
-}
-
-class JournalAcrossRuns : public ::testing::Test {
-protected:
-    JournalAcrossRuns() {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("journal-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::create_directories(folder_);
-        demo_ = std::make_unique<GeneratedDemo>(40, 7, "journal-" + name);
-        journal_ = folder_ / "runs" / "journal.db";
-    }
-    ~JournalAcrossRuns() override { std::filesystem::remove_all(folder_); }
-
-    Configuration ConfigFor(int port) const {
-        Configuration config;
-        config.strTallyServer = "127.0.0.1";
-        config.strTallyPort = std::to_string(port);
-        config.strCompany = kCompany;
-        config.strSqlOdbc = demo_->Path();
-        config.blnLedgerId = ledgerId_;
-        return config;
-    }
-
-    // Get Data and Export of a screen over the demo range, keeping `journal`.
-    template <class Screen>
-    std::unique_ptr<Screen> Run(int port, const std::filesystem::path& journal,
-                                RequestSink* sink = nullptr, bool skipUnchanged = false,
-                                std::optional<size_t> capacity = std::nullopt) {
-        config_ = ConfigFor(port);
-        db_.OpenConnection(config_);
-        ScreenContext context{config_, db_, tally_, folder_};
-        context.journalPath = journal;
-        context.sink = sink;
-        context.journalCapacity = capacity;
-        auto screen = std::make_unique<Screen>(context);
-        screen->SetObserver(&observer_);
-        screen->Load();
-        screen->SetDates({2024, 4, 1}, {2024, 5, 31});
-        screen->skipUnchanged = skipUnchanged;
-        screen->updateMasters = updateMasters_;
-        screen->GetData();
-        EXPECT_FALSE(screen->GetDataFailed()) << screen->LogText();
-        screen->Export();
-        return screen;
-    }
-
-    static long Sent(const OutcomeCounts& counts) {
-        return counts.Taken() + counts.newVouchers + counts.differences;
-    }
-    static void ExpectNothingRefused(const RunCounts& run, const std::string& log) {
-        EXPECT_EQ(run.documents.tallyErrors + run.documents.notSent + run.documents.unconfirmed +
-                      run.masters.tallyErrors + run.masters.notSent + run.masters.unconfirmed,
-                  0)
-            << log;
-    }
-
-    std::filesystem::path folder_;
-    std::filesystem::path journal_;
-    std::unique_ptr<GeneratedDemo> demo_;
-    bool ledgerId_ = true;
-    bool updateMasters_ = false;
-    Configuration config_;
-    SourceDatabase db_;
-    HttpClient tally_;
-    RecordingObserver observer_;
-};
+using namespace journal_test;
 
 // A renamed retailer, a corrected date and LEDGER_ID turned off change the keys of the vouchers;
 // Tally holds every invoice once, as a clean run of the corrected source leaves it.
@@ -216,19 +68,34 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
     EXPECT_EQ(told, sent) << again->LogText();
 
     // Only what Tally took cleanly is skipped: an invoice sent with a difference goes again and
-    // keeps its difference.
+    // keeps its difference. The first master of each kind and the first invoice that could be
+    // skipped go all the same, and Tally's answers (it holds them) let the rest be skipped.
     CountingSink counting(toTally);
     auto skipping = Run<SalesScreen>(tally.Port(), journal_, &counting, true);
     const RunCounts& run = skipping->LastRun();
     const long differing = first->LastRun().documents.differences;
     ASSERT_GT(differing, 0) << "the demo holds short invoices";
-    EXPECT_EQ(counting.delivered, differing);
+    long masterProbes = 0, documentProbes = 0;
+    for (const RunEntry& entry : skipping->LastRecord().Entries()) {
+        if (entry.kind == EntryKind::Master && entry.outcome != Outcome::Skipped) {
+            ++masterProbes;
+            EXPECT_EQ(entry.outcome, Outcome::AlreadyInTally) << entry.name;
+        }
+        documentProbes += entry.kind == EntryKind::Document && entry.outcome == Outcome::Altered;
+    }
+    EXPECT_GT(masterProbes, 0);
+    EXPECT_LT(masterProbes, run.masters.Total() / 2);
+    EXPECT_EQ(documentProbes, 1);
+    EXPECT_EQ(counting.delivered, differing + masterProbes + documentProbes);
     EXPECT_EQ(run.documents.differences, differing);
-    EXPECT_EQ(run.documents.skipped, static_cast<long>(skipping->ssdbgItem.RowCount()) - differing);
-    EXPECT_EQ(run.masters.skipped, run.masters.Total());
+    EXPECT_EQ(run.documents.skipped,
+              static_cast<long>(skipping->ssdbgItem.RowCount()) - differing - documentProbes);
+    EXPECT_EQ(run.masters.skipped, run.masters.Total() - masterProbes);
     EXPECT_FALSE(run.Clean());
     const std::string closing = observer_.messages.back().text;
-    EXPECT_NE(closing.find("\nMasters: 0 sent, 0 accepted, 0 with Tally errors, 0 not sent, " +
+    const std::string probes = std::to_string(masterProbes);
+    EXPECT_NE(closing.find("\nMasters: " + probes + " sent, " + probes +
+                           " accepted, 0 with Tally errors, 0 not sent, " +
                            std::to_string(run.masters.skipped) +
                            " skipped (already in Tally, unchanged)"),
               std::string::npos)
@@ -245,21 +112,7 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
 TEST_F(JournalAcrossRuns, ARequestInFlightWhenTheRunWasKilledIsToldUnconfirmed) {
     TallySimProcess tally({"--company", kCompany});
     Run<ItemScreen>(tally.Port(), journal_);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        HttpClient http;
-        TallySink toTally(http, tally.Url());
-        HangingSink hanging(toTally, folder_ / "hanging");
-        Run<SalesScreen>(tally.Port(), journal_, &hanging);
-        ::_exit(0);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(folder_ / "hanging") &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    ASSERT_FALSE(KilledInFlight<SalesScreen>(tally).empty());
     { TransferJournal reader(journal_); }  // reads in what the killed run left
     ASSERT_EQ(Scalar(journal_, "SELECT count(*) FROM requests WHERE state = 'sending'"), 1);
     const std::string number = [&] {

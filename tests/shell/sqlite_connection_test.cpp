@@ -137,6 +137,26 @@ TEST_F(SqliteSource, ALockHeldByAnotherProgramIsToldAndStopEndsTheWait) {
     EXPECT_EQ(told, 1);
 }
 
+// A source is named by an id kept beside its file: the same source wherever the file is opened
+// from, while a copy made without the id is another one.
+TEST_F(SqliteSource, NamedByAnIdThatMovesWithTheFile) {
+    const std::string name = SqliteConnection(file_).SourceName();
+    ASSERT_TRUE(name.starts_with("SQLite ")) << name;
+    EXPECT_EQ(name.size(), std::string("SQLite ").size() + 32) << name;
+    EXPECT_EQ(SqliteConnection(file_).SourceName(), name);
+
+    const std::filesystem::path moved = folder_.Path() / "moved";
+    std::filesystem::create_directories(moved);
+    std::filesystem::copy_file(file_, moved / "dms.db");
+    std::filesystem::copy_file(folder_.Path() / "dms.db.source-id", moved / "dms.db.source-id");
+    EXPECT_EQ(SqliteConnection(moved / "dms.db").SourceName(), name);
+
+    std::filesystem::copy_file(file_, folder_.Path() / "copy.db");
+    const std::string copy = SqliteConnection(folder_.Path() / "copy.db").SourceName();
+    EXPECT_TRUE(copy.starts_with("SQLite ")) << copy;
+    EXPECT_NE(copy, name);
+}
+
 TEST_F(SqliteSource, MissingFileIsAnErrorNotANewDatabase) {
     try {
         SqliteConnection connection(folder_.Path() / "missing.db");

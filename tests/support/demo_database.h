@@ -32,6 +32,7 @@ public:
     ~GeneratedDemo() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        std::filesystem::remove(path_ + ".source-id", ignored);
     }
     GeneratedDemo(const GeneratedDemo&) = delete;
     GeneratedDemo& operator=(const GeneratedDemo&) = delete;

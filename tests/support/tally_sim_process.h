@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -30,11 +31,13 @@ public:
     static constexpr std::chrono::milliseconds kStartTimeout{10'000};
     static constexpr std::chrono::milliseconds kStopTimeout{5'000};
 
-    // Starts `executable --port 0 args...` and waits for its "listening on HOST:PORT" line.
-    // Throws std::runtime_error when it does not start.
+    // Starts `executable --port 0 args...` (args may name a port of their own) and waits for
+    // its "listening on HOST:PORT" line. Throws std::runtime_error when it does not start.
     explicit TallySimProcess(std::vector<std::string> args = {},
                              std::string executable = DefaultExecutable()) {
-        std::vector<std::string> argv{executable, "--port", "0"};
+        std::vector<std::string> argv{executable};
+        if (std::find(args.begin(), args.end(), "--port") == args.end())
+            argv.insert(argv.end(), {"--port", "0"});
         argv.insert(argv.end(), args.begin(), args.end());
         Spawn(argv);
         std::string line = ReadFirstLine();

@@ -21,6 +21,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The journal does not read as it was written: a key chosen from it could double a voucher.
+class JournalDamaged : public JournalError {
+public:
+    using JournalError::JournalError;
+};
+
+// The journal is missing or empty although earlier exports reached Tally: keys chosen without it
+// could double corrected documents.
+class JournalLost : public JournalError {
+public:
+    using JournalError::JournalError;
+};
+
+// Whose documents a run's rows are. Rows of another company or source never choose a key.
+struct JournalScope {
+    std::string company{};  // COMPANY as set; empty: the company Tally has open
+    std::string source{};   // what names the source database, whatever reaches it
+    std::string tally{};    // HOST:PORT of the Tally that took the requests
+};
+
 // The stable name an outcome is kept under ("accepted", "unconfirmed" ...), and back.
 const char* OutcomeToken(Outcome outcome);
 std::optional<Outcome> OutcomeFromToken(const std::string& token);
@@ -43,6 +63,7 @@ struct JournalRow {
     ImportCounters counters{};
     std::string started{};
     std::string ended{};
+    JournalScope scope{};
 };
 
 // The last request of a document or master that may have reached Tally.
@@ -52,7 +73,8 @@ struct HeldRequest {
     Outcome outcome = Outcome::Accepted;
     std::string sentOn;  // local time the request went out, "YYYY-MM-DD HH:MM:SS"
     std::string number{};
-    std::string date{};  // as the journal keeps it: YYYY-MM-DD when it read as a date
+    std::string date{};   // as the journal keeps it: YYYY-MM-DD when it read as a date
+    std::string tally{};  // HOST:PORT of the Tally it went to; empty when not recorded
 };
 
 // By identity.
@@ -67,9 +89,10 @@ using HeldRequests = std::unordered_map<std::string, HeldRequest>;
 // moment leaves at most its request in flight "sending".
 class TransferJournal {
 public:
-    // Opens or creates the journal at `path` (and its folder), and folds in the logs of runs
-    // that ended without folding theirs. `logCapacity` makes a run's log take only that many
-    // bytes, as a full disk would. Throws JournalError.
+    // Opens or creates the journal at `path` (and its folder), checks that SQLite reads it
+    // whole, and folds in the logs of runs that ended without folding theirs. `logCapacity`
+    // makes a run's log take only that many bytes, as a full disk would. Throws JournalError,
+    // JournalDamaged.
     explicit TransferJournal(const std::filesystem::path& path,
                              std::optional<size_t> logCapacity = std::nullopt);
     ~TransferJournal();
@@ -78,16 +101,36 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // Starts a run of `screen` over the dates and opens its log; returns its id.
-    int64_t BeginRun(const std::string& screen, const std::string& from, const std::string& to);
+    // Starts a run of `screen` over the dates for `scope` and opens its log; returns its id,
+    // larger than that of any run the journal or a log beside it holds. Rows kept before the
+    // journal knew scopes become this scope's.
+    int64_t BeginRun(const std::string& screen, const std::string& from, const std::string& to,
+                     const JournalScope& scope);
     // Folds the run's log into the database. When that fails, the log stays for the next
     // journal opened here to fold.
     void EndRun();
     // The rows of `screen` that a run left "sending" because it ended before the reply; they are
     // completed as unconfirmed with `message`.
-    std::vector<JournalRow> CloseUnfinished(const std::string& screen, const std::string& message);
-    // What Tally may hold of each master or document ("master", "document") of `screen`.
-    HeldRequests Held(const std::string& screen, const std::string& kind) const;
+    std::vector<JournalRow> CloseUnfinished(const std::string& screen, const JournalScope& scope,
+                                            const std::string& message);
+    // What Tally may hold of each master or document ("master", "document") of `screen` in
+    // `scope`, a request still "sending" among it. Throws JournalDamaged when a row read does not
+    // match its checksum.
+    HeldRequests Held(const std::string& screen, const std::string& kind,
+                      const JournalScope& scope) const;
+    // The other sources and companies of `screen` the journal holds rows for, as
+    // "source S / company C".
+    std::vector<std::string> OtherScopes(const std::string& screen,
+                                         const JournalScope& scope) const;
+    // The voucher keys that documents of other sources of the scope's company may hold in
+    // Tally, each with the source that sent it.
+    std::unordered_map<std::string, std::string> KeysOfOtherSources(
+        const JournalScope& scope) const;
+    // The Tally the last run before this one for `company` sent to, and when it began; empty
+    // when none was recorded.
+    std::pair<std::string, std::string> LastTally(const std::string& company) const;
+    // SQLite's integrity check and every row's checksum; one line per damage found.
+    std::vector<std::string> Check() const;
 
     // Writes `row` to the run's log as "sending" before its request leaves; returns its number
     // in the run.
@@ -105,6 +148,8 @@ public:
 private:
     struct Database;
     [[noreturn]] void Fail(const std::string& what) const;
+    // The refusal of damage `what`, naming the file and what to do.
+    std::string DamageMessage(const std::string& what) const;
     void Log(const std::string& line);
     // Folds the log at `log` into the database in one transaction, then removes it.
     void Fold(const std::filesystem::path& log);
@@ -115,6 +160,11 @@ private:
     void WriteRows(RunLog& run);
     void Queue(JournalRow row);
     void FoldLeftLogs();
+    void Upgrade();
+    // One more than the largest run id of the journal and of every run log beside it.
+    int64_t NextRunId() const;
+    // Rows kept before the journal knew scopes become `scope`'s, with their checksums.
+    void Claim(const JournalScope& scope);
     std::filesystem::path RunLogPath(int64_t run) const;
     // The compiled `sql`, owned by the caller; a failure is told as `what` ("cannot be read").
     sqlite3_stmt* Prepare(const std::string& sql, const char* what) const;
@@ -124,5 +174,10 @@ private:
     std::unique_ptr<RunLog> run_;  // while a run lasts
     std::optional<size_t> logCapacity_;
 };
+
+// What an export would forget with a journal at `path` that is missing or holds no run although
+// its folder keeps run logs or reports of exports that reached Tally: one sentence naming them;
+// empty when nothing would be forgotten.
+std::string EarlierExportsWithoutJournal(const std::filesystem::path& path);
 
 }  // namespace zentrail
