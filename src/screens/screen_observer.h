@@ -50,6 +50,7 @@ struct ScreenMessage {
     std::string title;
     std::string text;
     std::string reportPath{};  // the run report the message closes, when there is one
+    bool closesRun = false;    // the closing message of an export
 };
 
 // Implemented by whatever shows a screen: a window, the command line, a test.

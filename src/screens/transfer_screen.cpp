@@ -374,7 +374,11 @@ void TransferScreen::Export() {
         runEnd_ = dynamic_cast<const JournalLost*>(&e)      ? RunEnd::JournalLost
                   : dynamic_cast<const JournalDamaged*>(&e) ? RunEnd::JournalDamaged
                                                             : RunEnd::Failed;
-        ReportError("Export", 0, e.what());
+        // What was found goes with the closing message, where the window asks what to do.
+        if (runEnd_ == RunEnd::JournalLost)
+            AppendLog(LogRecord::Kind::Error, std::string("Export stopped: ") + e.what());
+        else
+            ReportError("Export", 0, e.what());
     } catch (const DbError& e) {
         if (StopWanted()) {
             record_.Counts().stopped = true;
@@ -500,6 +504,7 @@ void TransferScreen::FinishExport() {
     message.title = "Zentrail";
     message.text = headline.text + "\n" + ClosingMessage(counts);
     message.reportPath = counts.reportPath;
+    message.closesRun = true;
     observer_->ShowMessage(message);
 }
 

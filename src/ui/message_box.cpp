@@ -4,9 +4,9 @@
 
 namespace zentrail::ui {
 
-std::optional<QMessageBox::StandardButton>& MessageBox::NextAnswer() {
-    static std::optional<QMessageBox::StandardButton> answer;
-    return answer;
+std::deque<QMessageBox::StandardButton>& MessageBox::NextAnswers() {
+    static std::deque<QMessageBox::StandardButton> answers;
+    return answers;
 }
 
 RecordShownBoxes*& MessageBox::Recorder() {
@@ -20,7 +20,9 @@ RecordShownBoxes::RecordShownBoxes() : outer_(MessageBox::Recorder()) {
 
 RecordShownBoxes::~RecordShownBoxes() { MessageBox::Recorder() = outer_; }
 
-void MessageBox::SetNextAnswer(QMessageBox::StandardButton button) { NextAnswer() = button; }
+void MessageBox::SetNextAnswer(QMessageBox::StandardButton button) {
+    NextAnswers().push_back(button);
+}
 
 QMessageBox::StandardButton MessageBox::Show(QWidget* parent, Icon icon, const QString& title,
                                              const QString& text,
@@ -28,9 +30,9 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, Icon icon, const Q
                                              QMessageBox::StandardButton defaultButton,
                                              const QString& openText) {
     QMessageBox::StandardButton answer;
-    if (std::optional<QMessageBox::StandardButton>& next = NextAnswer(); next) {
-        answer = *next;
-        next.reset();
+    if (std::deque<QMessageBox::StandardButton>& next = NextAnswers(); !next.empty()) {
+        answer = next.front();
+        next.pop_front();
     } else {
         QMessageBox box(parent);
         box.setIcon(icon == Icon::Information ? QMessageBox::Information

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,12 +37,13 @@ public:
     // Yes or No; true for Yes.
     static bool Question(QWidget* parent, const QString& title, const QString& text);
 
-    // The next box is not shown: it answers `button` at once.
+    // The next box not answered yet is not shown: it answers `button` at once. Answers set in
+    // turn answer boxes in turn.
     static void SetNextAnswer(QMessageBox::StandardButton button);
 
 private:
     friend class RecordShownBoxes;
-    static std::optional<QMessageBox::StandardButton>& NextAnswer();
+    static std::deque<QMessageBox::StandardButton>& NextAnswers();
     static RecordShownBoxes*& Recorder();
 };
 

@@ -348,14 +348,8 @@ void TransferWindow::FinishRun() {
     ApplyChanges();
     if (closeWhenDone_) close();
     if (running_ == Run::Export) {
-        const bool lost = screen_->LastRun().end == zentrail::RunEnd::JournalLost;
         screen_->newJournal = false;  // asked for one export at a time
-        // Only the operator may decide to go on without the journal of earlier exports.
-        if (lost && !closeWhenDone_ && !programEnding_ &&
-            MessageBox::Question(this, "Zentrail",
-                                 "Start a new transfer journal and export?\n\nDocuments "
-                                 "corrected since they were sent may then get a second voucher "
-                                 "in Tally.")) {
+        if (std::exchange(newJournalWanted_, false)) {
             screen_->newJournal = true;
             Start(Run::Export);
             return;
@@ -455,6 +449,16 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
         message.icon == ScreenMessage::Icon::Critical  ? MessageBox::Icon::Critical
         : message.icon == ScreenMessage::Icon::Warning ? MessageBox::Icon::Warning
                                                        : MessageBox::Icon::Information;
+    // Only the operator may decide to go on without the journal of earlier exports.
+    const zentrail::RunCounts& run = screen_->LastRun();
+    if (message.closesRun && run.end == zentrail::RunEnd::JournalLost && !closeWhenDone_) {
+        newJournalWanted_ = MessageBox::Question(
+            this, Text(message.title),
+            Text(run.journalError) + "\n\n" + Text(message.text) +
+                "\n\nStart a new transfer journal and export? Documents corrected since they "
+                "were sent may then get a second voucher in Tally.");
+        return;
+    }
     if (message.reportPath.empty()) {
         MessageBox::Show(this, icon, Text(message.title), Text(message.text));
         return;

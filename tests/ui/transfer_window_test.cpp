@@ -386,6 +386,49 @@ private slots:
         QCOMPARE(window->lblRecCurr->text(), QString("0"));
     }
 
+    // The journal of earlier exports gone: the export sends nothing and asks whether to start a
+    // new journal; No leaves Tally as it was, Yes exports with a new one.
+    void aLostJournalIsAskedAbout() {
+        TallySimProcess sim({"--company", zentrail::testing::kDemoCompany});
+        DemoProgram program(*demo_, sim.Port());
+        auto items = OpenWindow(program, "item");
+        QVERIFY(RunAndWait(*items, items->cmdGetData));
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
+        QVERIFY(RunAndWait(*items, items->cmdExport));
+        const size_t stockItems = sim.Books()["masters"].size();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(QString::fromStdString(program.Context().journalPath.string()) + suffix);
+
+        shown_.Clear();
+        MessageBox::SetNextAnswer(QMessageBox::No);
+        QVERIFY(RunAndWait(*items, items->cmdExport));
+        QCOMPARE(items->Screen().LastRun().end, zentrail::RunEnd::JournalLost);
+        QCOMPARE(shown_.Boxes().size(), size_t{1});
+        QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Question);
+        const QString asked = shown_.Boxes()[0].text;
+        QVERIFY2(asked.startsWith(QString::fromStdString(
+                     items->Screen().LastRun().journalError + "\n\nNothing was sent: the "
+                                                              "transfer journal of earlier "
+                                                              "exports is missing")),
+                 qPrintable(asked));
+        QVERIFY(asked.contains("--new-journal"));
+        QVERIFY(shown_.Boxes()[0].text.endsWith("Start a new transfer journal and export? "
+                                                "Documents corrected since they were sent may "
+                                                "then get a second voucher in Tally."));
+        QCOMPARE(sim.Books()["masters"].size(), stockItems);
+
+        shown_.Clear();
+        MessageBox::SetNextAnswer(QMessageBox::Yes);
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
+        QVERIFY(RunAndWait(*items, items->cmdExport));
+        QCOMPARE(shown_.Boxes().size(), size_t{2});
+        QCOMPARE(items->Screen().LastRun().end, zentrail::RunEnd::Completed);
+        QVERIFY(items->Screen().LastRun().Clean());
+        QVERIFY(!items->Screen().newJournal);
+        QVERIFY(QFile::exists(QString::fromStdString(program.Context().journalPath.string())));
+        QCOMPARE(sim.Books()["masters"].size(), stockItems);
+    }
+
     // Stop held down while the run ends: the click that follows is no reset of the window.
     void aStopThatComesAsTheRunEndsKeepsItsResults() {
         TallySimProcess sim({"--company", zentrail::testing::kDemoCompany, "--delay-ms", "20"});
