@@ -201,22 +201,61 @@ bool DataSourceUsesSqlite(const OdbcHandle& environment, const std::string& dsn)
     }
 }
 
+// One attribute of a connection string: its name, its value (braces kept) and the whole text.
+struct Attribute {
+    std::string_view name, value, whole;
+};
+
+// The attributes of `connection` in order. A value in braces may hold ';' ("}}" stands for one
+// '}'); an unclosed brace runs to the end.
+std::vector<Attribute> Attributes(std::string_view connection) {
+    std::vector<Attribute> attributes;
+    size_t at = 0;
+    while (at < connection.size()) {
+        const size_t equals = connection.find('=', at);
+        if (equals == std::string_view::npos) break;
+        const std::string_view name = Trimmed(connection.substr(at, equals - at));
+        size_t value = equals + 1;
+        while (value < connection.size() && connection[value] == ' ') ++value;
+        size_t valueEnd;
+        if (value < connection.size() && connection[value] == '{') {
+            size_t close = value + 1;
+            for (;;) {
+                close = connection.find('}', close);
+                if (close == std::string_view::npos) {
+                    attributes.push_back({name, connection.substr(value), connection.substr(at)});
+                    return attributes;
+                }
+                if (close + 1 < connection.size() && connection[close + 1] == '}') {
+                    close += 2;
+                    continue;
+                }
+                break;
+            }
+            valueEnd = close + 1;
+        } else {
+            valueEnd = std::min(connection.find(';', value), connection.size());
+        }
+        const size_t semicolon = connection.find(';', valueEnd);
+        const size_t end = semicolon == std::string_view::npos ? connection.size() : semicolon;
+        attributes.push_back({name, Trimmed(connection.substr(value, valueEnd - value)),
+                              connection.substr(at, end - at)});
+        if (semicolon == std::string_view::npos) break;
+        at = semicolon + 1;
+    }
+    return attributes;
+}
+
 // The connection string or DSN as a name: without the logon, which may change while the source
 // stays the same.
 std::string WithoutLogon(const std::string& strSqlOdbc) {
     if (!IsConnectionString(strSqlOdbc)) return "DSN=" + strSqlOdbc;
     std::string kept;
-    size_t pos = 0;
-    while (pos < strSqlOdbc.size()) {
-        size_t end = strSqlOdbc.find(';', pos);
-        if (end == std::string::npos) end = strSqlOdbc.size();
-        const std::string attribute = strSqlOdbc.substr(pos, end - pos);
-        std::string key = ascii::Lower(attribute.substr(0, attribute.find('=')));
-        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-        if (!attribute.empty() && key != "pwd" && key != "password" && key != "uid" &&
-            key != "user" && key != "userid")
-            kept += attribute + ";";
-        pos = end + 1;
+    for (const Attribute& attribute : Attributes(strSqlOdbc)) {
+        bool logon = false;
+        for (const char* key : {"UID", "PWD", "User", "User ID", "Password"})
+            logon = logon || SameKey(attribute.name, key);
+        if (!logon) kept += std::string(attribute.whole) + ";";
     }
     return kept;
 }
@@ -229,37 +268,8 @@ bool IsConnectionString(std::string_view strSqlOdbc) {
 
 std::optional<std::string_view> ConnectionStringValue(std::string_view connection,
                                                       std::string_view key) {
-    size_t at = 0;
-    while (at < connection.size()) {
-        size_t equals = connection.find('=', at);
-        if (equals == std::string_view::npos) return std::nullopt;
-        std::string_view name = Trimmed(connection.substr(at, equals - at));
-        size_t value = equals + 1;
-        while (value < connection.size() && connection[value] == ' ') ++value;
-        size_t valueEnd;
-        if (value < connection.size() && connection[value] == '{') {
-            size_t close = value + 1;
-            for (;;) {  // '}}' inside braces stands for one '}'
-                close = connection.find('}', close);
-                if (close == std::string_view::npos) {
-                    if (SameKey(name, key)) return connection.substr(value);
-                    return std::nullopt;
-                }
-                if (close + 1 < connection.size() && connection[close + 1] == '}') {
-                    close += 2;
-                    continue;
-                }
-                break;
-            }
-            valueEnd = close + 1;
-        } else {
-            valueEnd = std::min(connection.find(';', value), connection.size());
-        }
-        if (SameKey(name, key)) return Trimmed(connection.substr(value, valueEnd - value));
-        size_t semicolon = connection.find(';', valueEnd);
-        if (semicolon == std::string_view::npos) return std::nullopt;
-        at = semicolon + 1;
-    }
+    for (const Attribute& attribute : Attributes(connection))
+        if (SameKey(attribute.name, key)) return attribute.value;
     return std::nullopt;
 }
 
@@ -380,7 +390,10 @@ std::string OdbcConnection::SourceName() {
     sourceName_ = "ODBC " + reachedAs_;
     if (handles_->sqlite) return sourceName_;
     try {
-        const RowSet named = Query("SELECT @@SERVERNAME AS ServerName, DB_NAME() AS DatabaseName");
+        // @@SERVERNAME is NULL on a server renamed without being told; its property is not.
+        const RowSet named = Query(
+            "SELECT COALESCE(@@SERVERNAME, CAST(SERVERPROPERTY('ServerName') AS nvarchar(128))) "
+            "AS ServerName, DB_NAME() AS DatabaseName");
         if (named.RowCount() == 1 && named.FieldCount() == 2)
             sourceName_ =
                 "SQL Server " + std::string(named.Text(0, 0)) + "/" + std::string(named.Text(0, 1));

@@ -120,9 +120,9 @@ private:
     bool asking_ = false;
     bool closeRequested_ = false;
     bool ranOnce_ = false;
-    bool programEnding_ = false;  // messages are logged, not shown in boxes
+    bool programEnding_ = false;     // messages are logged, not shown in boxes
     bool newJournalWanted_ = false;  // the operator answered Yes to starting a new journal
-    bool gridChanged_ = false;    // since the view last read the grid
+    bool gridChanged_ = false;       // since the view last read the grid
     // The Stop/Cancel button went down while a run went on: its click is a Stop, also when the
     // run has ended before the button came up, and must not reset the window.
     bool pressedAsStop_ = false;

@@ -109,6 +109,17 @@ TEST_F(OdbcSource, NamesTheDatabaseProductAndVersion) {
 }
 
 // The settings' database test counts through the driver as through the file itself.
+// A source other than SQL Server is named by how it is reached, without the logon: another
+// password is the same source.
+TEST_F(OdbcSource, NamedByHowItIsReachedWithoutTheLogon) {
+    EXPECT_EQ(OdbcConnection(test::kOdbcTestDsn, "sa", "").SourceName(),
+              std::string("ODBC DSN=") + test::kOdbcTestDsn);
+    const std::string named = OdbcConnection(ConnectionString(), "sa", "").SourceName();
+    EXPECT_EQ(named, "ODBC " + ConnectionString() + ";");
+    EXPECT_EQ(OdbcConnection(ConnectionString() + ";UID=me; Pwd ={se;cret}", "", "").SourceName(),
+              named);
+}
+
 TEST_F(OdbcSource, ConnectionTestCountsAsTheEmbeddedFile) {
     const size_t january = SqliteConnection(test::OdbcTestDsnFile())
                                .Query(

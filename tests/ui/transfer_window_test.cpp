@@ -406,15 +406,16 @@ private slots:
         QCOMPARE(shown_.Boxes().size(), size_t{1});
         QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Question);
         const QString asked = shown_.Boxes()[0].text;
-        QVERIFY2(asked.startsWith(QString::fromStdString(
-                     items->Screen().LastRun().journalError + "\n\nNothing was sent: the "
-                                                              "transfer journal of earlier "
-                                                              "exports is missing")),
+        QVERIFY2(asked.startsWith(QString::fromStdString(items->Screen().LastRun().journalError +
+                                                         "\n\nNothing was sent: the "
+                                                         "transfer journal of earlier "
+                                                         "exports is missing")),
                  qPrintable(asked));
         QVERIFY(asked.contains("--new-journal"));
-        QVERIFY(shown_.Boxes()[0].text.endsWith("Start a new transfer journal and export? "
-                                                "Documents corrected since they were sent may "
-                                                "then get a second voucher in Tally."));
+        QVERIFY(
+            shown_.Boxes()[0].text.endsWith("Start a new transfer journal and export? "
+                                            "Documents corrected since they were sent may "
+                                            "then get a second voucher in Tally."));
         QCOMPARE(sim.Books()["masters"].size(), stockItems);
 
         shown_.Clear();
