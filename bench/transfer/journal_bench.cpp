@@ -27,8 +27,8 @@
 namespace zentrail::bench {
 namespace {
 
-// Documents of the run that went again with "re-sent (accepted ..., unchanged)" before Tally's
-// words, against those Tally took.
+// Documents of the run that went again with "re-sent (accepted ..., unchanged)" (or with the
+// earlier difference) before Tally's words, against those Tally took.
 struct ResentCount {
     long told = 0;
     long sent = 0;
@@ -41,7 +41,7 @@ ResentCount CountResent(const SalesScreen& screen) {
             !(IsAccepted(entry.outcome) || entry.outcome == Outcome::Difference))
             continue;
         ++count.sent;
-        count.told += entry.message.starts_with("re-sent (accepted ") &&
+        count.told += entry.message.starts_with("re-sent (") &&
                       entry.message.find(", unchanged)") != std::string::npos;
     }
     return count;
