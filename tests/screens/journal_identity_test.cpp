@@ -29,7 +29,20 @@ std::string Text(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class JournalIdentity : public JournalAcrossRuns {};
+class JournalIdentity : public JournalAcrossRuns {
+protected:
+    // A sales export that must send nothing and end as `end`.
+    std::unique_ptr<SalesScreen> Refused(const TallySimProcess& tally, RunEnd end) {
+        HttpClient http;
+        TallySink toTally(http, tally.Url());
+        CountingSink counting(toTally);
+        auto refused = Run<SalesScreen>(tally.Port(), journal_, &counting);
+        EXPECT_EQ(counting.delivered, 0);
+        EXPECT_EQ(refused->LastRun().end, end);
+        EXPECT_FALSE(refused->LastRun().Clean());
+        return refused;
+    }
+};
 
 // A note is one voucher whatever invoices it adjusts: moving its adjustment to another invoice,
 // or adding one against an earlier invoice, alters that voucher.
@@ -130,13 +143,7 @@ TEST_F(JournalIdentity, ALostJournalIsRefusedUntilANewOneIsAsked) {
         std::filesystem::remove(journal_.string() + suffix);
     const size_t held = tally.Books()["vouchers"].size();
 
-    HttpClient http;
-    TallySink toTally(http, tally.Url());
-    CountingSink counting(toTally);
-    auto refused = Run<SalesScreen>(tally.Port(), journal_, &counting);
-    EXPECT_EQ(counting.delivered, 0);
-    EXPECT_EQ(refused->LastRun().end, RunEnd::JournalLost);
-    EXPECT_FALSE(refused->LastRun().Clean());
+    auto refused = Refused(tally, RunEnd::JournalLost);
     const std::string log = refused->LogText();
     EXPECT_NE(log.find(journal_.parent_path().string()), std::string::npos) << log;
     EXPECT_NE(log.find("--new-journal"), std::string::npos) << log;
@@ -186,12 +193,7 @@ TEST_F(JournalIdentity, ADamagedJournalIsRefused) {
     bytes[at + key.size() / 2] ^= 1;
     std::ofstream(journal_, std::ios::binary | std::ios::trunc) << bytes;
 
-    HttpClient http;
-    TallySink toTally(http, tally.Url());
-    CountingSink counting(toTally);
-    auto refused = Run<SalesScreen>(tally.Port(), journal_, &counting);
-    EXPECT_EQ(counting.delivered, 0);
-    EXPECT_EQ(refused->LastRun().end, RunEnd::JournalDamaged);
+    auto refused = Refused(tally, RunEnd::JournalDamaged);
     EXPECT_NE(refused->LogText().find("document " + number), std::string::npos)
         << refused->LogText();
     EXPECT_NE(refused->LogText().find(journal_.string()), std::string::npos);

@@ -45,6 +45,18 @@ protected:
         journal.Complete(id, outcome, "", {});
     }
 
+    // Sends one request of document `identity` that gets no reply.
+    static void InFlight(TransferJournal& journal, int64_t run, const std::string& identity,
+                         const std::string& key, const std::string& body) {
+        journal.Sending({.runId = run,
+                         .screen = "sales",
+                         .kind = "document",
+                         .identity = identity,
+                         .number = "SIN" + identity,
+                         .key = key,
+                         .bodySha256 = BodyDigest(body)});
+    }
+
     std::filesystem::path path_;
 };
 
@@ -99,13 +111,7 @@ TEST_F(TransferJournalTest, UnfinishedRowsAreClosedOnceForTheirScreen) {
         TransferJournal journal(path_);
         const int64_t run = journal.BeginRun("sales", "2024-04-01", "2024-04-30", kScope);
         Sent(journal, run, "1", "K1", "body", Outcome::Accepted);
-        journal.Sending({.runId = run,
-                         .screen = "sales",
-                         .kind = "document",
-                         .identity = "2",
-                         .number = "SIN2",
-                         .key = "K2",
-                         .bodySha256 = BodyDigest("two")});
+        InFlight(journal, run, "2", "K2", "two");
     }
     TransferJournal journal(path_);
     EXPECT_TRUE(journal.CloseUnfinished("purchase", kScope, "gone").empty());
@@ -184,13 +190,7 @@ TEST_F(TransferJournalTest, RunIdsNeverCollide) {
         journal.EndRun();
         const int64_t run = journal.BeginRun("sales", "2024-04-01", "2024-04-30", kScope);
         ASSERT_EQ(run, 2);
-        journal.Sending({.runId = run,
-                         .screen = "sales",
-                         .kind = "document",
-                         .identity = "2",
-                         .number = "SIN2",
-                         .key = "K2",
-                         .bodySha256 = BodyDigest("two")});
+        InFlight(journal, run, "2", "K2", "two");
         // What a kill would leave: the log of run 2 with its request in flight.
         std::filesystem::copy_file(path_.string() + ".run-2", kept);
     }
