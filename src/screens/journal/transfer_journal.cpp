@@ -303,6 +303,12 @@ struct TransferJournal::RunLog {
 
 void TransferJournal::Fail(const std::string& what) const {
     std::string why = db_ && db_->db ? sqlite3_errmsg(db_->db) : "out of memory";
+    // A file SQLite finds damaged, or no database at all, is refused as damage.
+    if (db_ && db_->db) {
+        const int code = sqlite3_errcode(db_->db) & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw JournalDamaged(DamageMessage(what + ": " + why));
+    }
     throw JournalError("the transfer journal " + platform::PathText(path_) + " " + what + ": " +
                        why);
 }
@@ -332,9 +338,11 @@ TransferJournal::TransferJournal(const std::filesystem::path& path,
     // Damage SQLite itself sees refuses the journal before anything is read from it.
     std::vector<std::string> problems;
     Statement check(Prepare("PRAGMA integrity_check(5)", "cannot be read"));
-    while (sqlite3_step(check.get()) == SQLITE_ROW)
+    int step;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW)
         if (std::string line = ColumnText(check.get(), 0); line != "ok")
             problems.push_back(std::move(line));
+    if (step != SQLITE_DONE) Fail("cannot be read");
     check.reset();
     if (!problems.empty())
         throw JournalDamaged(
@@ -350,8 +358,9 @@ TransferJournal::TransferJournal(const std::filesystem::path& path,
 std::string TransferJournal::DamageMessage(const std::string& what) const {
     return "the transfer journal " + platform::PathText(path_) + " is damaged: " + what +
            "; nothing was sent. Restore it from a backup, or move it aside and export with "
-           "--new-journal (desktop: answer Yes to starting a new journal), knowing that documents "
-           "corrected since they were sent may then be doubled in Tally";
+           "--new-journal (desktop: move it aside, export, and answer Yes to starting a new "
+           "journal), knowing that documents corrected since they were sent may then be doubled "
+           "in Tally";
 }
 
 void TransferJournal::Upgrade() {

@@ -251,6 +251,31 @@ TEST_F(TransferJournalTest, ARowThatDoesNotReadAsWrittenIsRefused) {
     EXPECT_NE(damage[0].find("SIN7"), std::string::npos) << damage[0];
 }
 
+// A file that is no journal, or a journal cut short, is refused as damage, never recreated.
+TEST_F(TransferJournalTest, AFileCutShortOrNoDatabaseIsRefusedAsDamage) {
+    {
+        TransferJournal journal(path_);
+        const int64_t run = journal.BeginRun("sales", "2024-04-01", "2024-04-30", kScope);
+        for (int document = 1; document <= 400; ++document)
+            Sent(journal, run, std::to_string(document), "KEY-" + std::to_string(document),
+                 std::string(200, 'x') + std::to_string(document), Outcome::Accepted);
+    }
+    const std::string whole = FileText(path_);
+    ASSERT_GT(whole.size(), 16384u);
+    for (const std::string& bytes :
+         {whole.substr(0, whole.size() / 2), std::string(whole.size(), 'z')}) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+        try {
+            TransferJournal journal(path_);
+            journal.Held("sales", "document", kScope);
+            FAIL() << "read as whole";
+        } catch (const JournalDamaged& e) {
+            EXPECT_NE(std::string(e.what()).find(" is damaged: "), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(FileText(path_), bytes) << "the damaged file is left as it was";
+    }
+}
+
 // A journal of the version before scopes: its rows are this scope's until the first run claims
 // them, and a credit note is known by its number alone.
 TEST_F(TransferJournalTest, AnEarlierJournalIsUpgradedAndClaimed) {
