@@ -314,9 +314,14 @@ std::string RandomHex(size_t bytes) {
         got += static_cast<size_t>(read);
     }
 #endif
+    return HexText(random);
+}
+
+std::string HexText(std::span<const unsigned char> bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned char byte : random) {
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
         text += kHex[byte >> 4];
         text += kHex[byte & 0x0f];
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,8 @@ std::array<unsigned char, 32> Sha256(std::string_view bytes);
 // `bytes` random bytes from the system's own generator, as lowercase hex, for ids that must not
 // repeat. Throws std::runtime_error when the system cannot give them.
 std::string RandomHex(size_t bytes);
+// `bytes` as lower-case hexadecimal, two digits a byte.
+std::string HexText(std::span<const unsigned char> bytes);
 
 // Cells a terminal gives the character: 0 for combining marks, 2 for wide ones, else 1.
 int DisplayWidth(char32_t c);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "common/csv.h"
 #include "common/platform.h"
 #include "common/utf8_text.h"
+#include "screens/journal/body_digest.h"
 
 namespace zentrail {
 
@@ -111,14 +113,7 @@ std::string RowChecksum(const JournalRow& row) {
           &row.identity, &row.key, &row.bodySha256, &row.state})
         fields.append(*text).push_back('\x1f');
     if (row.outcome) fields += OutcomeToken(*row.outcome);
-    const std::array<unsigned char, 32> digest = platform::Sha256(fields);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < 16; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 0x0f];
-    }
-    return text;
+    return BodyDigest(fields).substr(0, 32);  // 16 bytes tell damage apart
 }
 
 void BindUpsert(sqlite3_stmt* statement, const JournalRow& row) {
@@ -202,15 +197,25 @@ void AppendJsonField(std::string& out, const char* name, double number) {
 
 constexpr size_t kRowsPerBatch = 1000;
 
-// Outcomes after which Tally holds nothing of what was sent. Every other row, one still
-// "sending" or one whose outcome reads as none, is what Tally may hold, and is checked.
-// A master Tally kept as it was is among them: Tally holds the body of the one before.
-constexpr const char* kNotHeld =
-    "('kept by Tally', 'not in the source', 'Tally error', 'not sent', 'skipped', 'stopped', "
-    "'saved')";
+// Outcomes after which Tally may hold what was sent. A master Tally kept as it was is not among
+// them: Tally holds the body of the one before.
 constexpr std::array kMayBeHeldOutcomes{Outcome::Accepted,       Outcome::Altered,
                                         Outcome::AlreadyInTally, Outcome::NewVoucher,
                                         Outcome::Difference,     Outcome::Unconfirmed};
+
+// The other outcomes' tokens as an SQL list: a row with none of them, one still "sending" or one
+// whose outcome reads as none, is what Tally may hold, and is checked.
+const std::string& NotHeld() {
+    static const std::string list = [] {
+        std::string text;
+        for (const auto& [outcome, token] : kOutcomeTokens)
+            if (std::find(kMayBeHeldOutcomes.begin(), kMayBeHeldOutcomes.end(), outcome) ==
+                kMayBeHeldOutcomes.end())
+                text += (text.empty() ? "('" : ", '") + std::string(token) + "'";
+        return text + ")";
+    }();
+    return list;
+}
 
 constexpr const char* kRowColumns =
     "id, run_id, screen, kind, identity, number, date, voucher_key, body_sha256, state, outcome, "
@@ -846,7 +851,7 @@ HeldRequests TransferJournal::Held(const std::string& screen, const std::string&
             "state, checksum, company, source, MAX(id) FROM requests WHERE screen = ?1 AND kind = "
             "?2 AND "
             "(outcome IS NULL OR outcome NOT IN ") +
-        kNotHeld + ") AND ((source = ?3 AND company = ?4)" + (unclaimed ? " OR source = ''" : "") +
+        NotHeld() + ") AND ((source = ?3 AND company = ?4)" + (unclaimed ? " OR source = ''" : "") +
         ") GROUP BY identity";
     Statement statement(Prepare(select, "cannot be read"));
     sqlite3_stmt* raw = statement.get();
@@ -922,7 +927,7 @@ std::unordered_map<std::string, std::string> TransferJournal::KeysOfOtherSources
                                             "company = ? AND source <> ? AND source <> '' AND "
                                             "voucher_key <> '' AND (outcome IS NULL OR outcome "
                                             "NOT IN ") +
-                                    kNotHeld + ")",
+                                    NotHeld() + ")",
                                 "cannot be read"));
     sqlite3_bind_text(statement.get(), 1, scope.company.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(statement.get(), 2, scope.source.c_str(), -1, SQLITE_TRANSIENT);
