@@ -1,13 +1,17 @@
 // zentrail-screenshots: opens the windows of the desktop program on a prepared configuration
 // (demo database, running tally-sim), drives them as an operator would and saves pictures of
 // them: the main window, the sales window after Get Data and after an export, the closing
-// message and the about box.
+// message, the question an export asks when the journal of earlier exports is missing, and the
+// about box.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -153,6 +157,28 @@ int main(int argc, char** argv) {
     Run(*sales, sales->cmdExport);
     ok &= closingSaved;
     ok &= Save(sales, folder, "sales-after-export.png");
+    // The journal moved aside: the next export sends nothing and asks; the picture is taken
+    // and No answered, and the journal comes back.
+    if (configPath) {
+        const QString journal =
+            QFileInfo(QString::fromStdString(*configPath)).dir().filePath("runs/journal.db");
+        const QString aside = journal + ".aside";
+        if (QFile::rename(journal, aside)) {
+            bool askedSaved = false;
+            zentrail::ui::WhenNextModalShown([&](QWidget& box) {
+                askedSaved = Save(&box, folder, "lost-journal-question.png");
+                if (auto* question = qobject_cast<QMessageBox*>(&box))
+                    question->button(QMessageBox::No)->click();
+                else
+                    box.close();
+            });
+            Run(*sales, sales->cmdExport);
+            ok &= askedSaved && QFile::rename(aside, journal);
+        } else {
+            std::printf("COULD NOT MOVE %s aside\n", qPrintable(journal));
+            ok = false;
+        }
+    }
     sales->close();
     Settle();
 

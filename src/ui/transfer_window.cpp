@@ -452,9 +452,11 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
     // Only the operator may decide to go on without the journal of earlier exports.
     const zentrail::RunCounts& run = screen_->LastRun();
     if (message.closesRun && run.end == zentrail::RunEnd::JournalLost && !closeWhenDone_) {
+        QString found = Text(run.journalError);
+        if (!found.isEmpty()) found[0] = found[0].toUpper();  // a log line's words, as a sentence
         newJournalWanted_ = MessageBox::Question(
             this, Text(message.title),
-            Text(run.journalError) + "\n\n" + Text(message.text) +
+            found + "\n\n" + Text(message.text) +
                 "\n\nStart a new transfer journal and export? Documents corrected since they "
                 "were sent may then get a second voucher in Tally.");
         return;

@@ -406,10 +406,12 @@ private slots:
         QCOMPARE(shown_.Boxes().size(), size_t{1});
         QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Question);
         const QString asked = shown_.Boxes()[0].text;
-        QVERIFY2(asked.startsWith(QString::fromStdString(items->Screen().LastRun().journalError +
-                                                         "\n\nNothing was sent: the "
-                                                         "transfer journal of earlier "
-                                                         "exports is missing")),
+        // What was found, as a sentence, then the closing message.
+        const std::string found = items->Screen().LastRun().journalError;
+        QVERIFY(found.starts_with("the transfer journal "));
+        QVERIFY2(asked.startsWith("T" + QString::fromStdString(found.substr(1)) +
+                                  "\n\nNothing was sent: the transfer journal of earlier "
+                                  "exports is missing"),
                  qPrintable(asked));
         QVERIFY(asked.contains("--new-journal"));
         QVERIFY(
