@@ -1,13 +1,13 @@
 #include "screens/connection_tests.h"
 
-#include "shell/session.h"
-
 #include <array>
 #include <exception>
 
 #include "common/calendar.h"
 #include "screens/queries/query_pieces.h"
+#include "shell/session.h"
 #include "shell/settings_check.h"
+#include "tally/request_sink.h"
 #include "tally/tally_check.h"
 
 namespace zentrail {
@@ -69,10 +69,15 @@ ConnectionTestResult TestTally(const Configuration& config, TallyTransport& tran
     if (std::optional<std::string> refused = CheckSettings(config, SettingsUse::kTransfer))
         return {false, *refused};
     const std::string address = config.TallyAddress();
-    const TallyCheck check = CheckTally(transport, config.TallyUrl(), nullptr);
+    TallySink tally(transport, config.TallyUrl(),
+                    config.RequestsInUtf16() ? TextEncoding::Utf16Le : TextEncoding::Utf8,
+                    config.strCompany);
+    const TallyCheck check = tally.CheckTally(nullptr);
     switch (check.status) {
         case TallyCheck::Status::Running:
-            return {true, "Tally runs at " + address + " and answered: " + check.answer};
+            // Tally runs; whether the export can post depends on the company.
+            return {check.company.status == CompanyCheck::Status::Open,
+                    "Tally runs at " + address + ". " + CompanyCheckText(check.company)};
         case TallyCheck::Status::NotRunning:
             return {false, "Tally is not running at " + address + " (" + check.description + ")"};
         case TallyCheck::Status::Stopped:

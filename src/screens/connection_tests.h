@@ -28,8 +28,8 @@ inline constexpr HttpTimeouts kTallyTestTimeouts{std::chrono::seconds(10),
 ConnectionTestResult TestSourceDatabase(const Configuration& config, const SourceOpener& opener,
                                         CalendarDate day);
 
-// Asks Tally at the address of `config` whether it runs, with the export's GET, and reports its
-// answer.
+// Asks Tally at the address of `config` whether it runs, with the export's GET, then whether the
+// company of `config` is open in it, as the export asks before its first request.
 ConnectionTestResult TestTally(const Configuration& config, TallyTransport& transport);
 
 // The message of a test that ran past `limit` and is no longer waited for.

@@ -79,12 +79,14 @@ RunHeadline Headline(const RunCounts& run, const HeadlineWords& words) {
             return {Icon::Critical,
                     "Nothing was sent: Tally is not running at " + words.tallyAddress};
         case RunEnd::CompanyNotOpen:
-            return {Icon::Critical,
-                    "Company '" + words.company + "' is not open in Tally: " +
-                        (d.Taken() + d.differences + run.masters.Taken() == 0
-                             ? std::string("nothing was posted")
-                             : Of(unsent + d.tallyErrors, run.listed, words.documents) +
-                                   " not posted")};
+            return {
+                Icon::Critical,
+                (words.company.empty() ? std::string("No company is open in Tally: ")
+                                       : "Company '" + words.company + "' is not open in Tally: ") +
+                    (d.Taken() + d.differences + run.masters.Taken() == 0
+                         ? std::string("nothing was posted")
+                         : Of(unsent + d.tallyErrors, run.listed, words.documents) +
+                               " not posted")};
         case RunEnd::ReportNotWritten:
             return {Icon::Critical, "The run report could not be written" +
                                         NotSent(unsent, run.listed, words.documents)};

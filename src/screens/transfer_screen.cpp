@@ -406,8 +406,9 @@ void TransferScreen::OpenSinks() {
     folderSink_.reset();
     tallySink_.reset();
     if (context_.post)
-        tallySink_ = std::make_unique<TallySink>(context_.tally, context_.TallyUrl(),
-                                                 context_.RequestEncoding());
+        tallySink_ =
+            std::make_unique<TallySink>(context_.tally, context_.TallyUrl(),
+                                        context_.RequestEncoding(), context_.config.strCompany);
     if (!context_.saveRequestsTo.empty())
         folderSink_ = std::make_unique<RequestFolderSink>(
             context_.saveRequestsTo, context_.RequestEncoding(), tallySink_.get());
@@ -421,6 +422,8 @@ void TransferScreen::CheckTallyRuns() {
     const TallyCheck check = sink_->CheckTally(&stop_);
     switch (check.status) {
         case TallyCheck::Status::Running:
+            CheckCompanyOpen(check.company);
+            return;
         case TallyCheck::Status::NoTally:
             return;
         case TallyCheck::Status::NotRunning:
@@ -438,6 +441,27 @@ void TransferScreen::CheckTallyRuns() {
                       "Tally at " + context_.config.TallyAddress() +
                           " did not answer as expected when asked whether it runs (" +
                           check.description + "); the export goes on");
+            return;
+    }
+}
+
+void TransferScreen::CheckCompanyOpen(const CompanyCheck& check) {
+    switch (check.status) {
+        case CompanyCheck::Status::NotAsked:
+        case CompanyCheck::Status::Open:
+            return;
+        case CompanyCheck::Status::NotOpen:
+            runEnd_ = RunEnd::CompanyNotOpen;
+            stopReason_ = CompanyCheckText(check) + ". Open it in Tally or correct COMPANY in " +
+                          (context_.configFile.empty() ? std::string("Config.txt")
+                                                       : platform::PathText(context_.configFile));
+            throw StopRun{};
+        case CompanyCheck::Status::Stopped:
+            StopBy();
+            throw StopRun{};
+        case CompanyCheck::Status::NotRead:
+            // An older Tally may not answer the question; its import replies still tell.
+            AppendLog(LogRecord::Kind::Warning, CompanyCheckText(check) + "; the export goes on");
             return;
     }
 }

@@ -161,6 +161,7 @@ private:
     void OpenSinks();
     // Asks Tally whether it runs before the first request; ends the run when nothing listens.
     void CheckTallyRuns();
+    void CheckCompanyOpen(const CompanyCheck& check);
     // The export: masters, then the documents built ahead on the pipeline.
     void ExportSteps();
     // Builds the listed documents ahead on a pipeline that `walk` takes them from; with

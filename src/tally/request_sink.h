@@ -35,23 +35,31 @@ public:
     virtual bool ReachesTally() const { return true; }
 };
 
-// The Tally server at `url`, through `transport`, each request in `encoding`.
+// The Tally server at `url`, through `transport`, each request in `encoding`, for `company`.
 class TallySink : public RequestSink {
 public:
     TallySink(TallyTransport& transport, std::string url,
-              TextEncoding encoding = TextEncoding::Utf8)
-        : transport_(transport), url_(std::move(url)), encoding_(encoding) {}
+              TextEncoding encoding = TextEncoding::Utf8, std::string company = {})
+        : transport_(transport),
+          url_(std::move(url)),
+          encoding_(encoding),
+          company_(std::move(company)) {}
     ExchangeResult Deliver(const Request& request, const std::atomic<bool>* stop) override {
         return ExchangeWithTally(transport_, url_, request.body, request.form, stop, encoding_);
     }
+    // Whether Tally runs, then whether the company is open in it.
     TallyCheck CheckTally(const std::atomic<bool>* stop) override {
-        return zentrail::CheckTally(transport_, url_, stop);
+        TallyCheck check = zentrail::CheckTally(transport_, url_, stop);
+        if (check.status == TallyCheck::Status::Running)
+            check.company = CheckCompany(transport_, url_, company_, stop, encoding_);
+        return check;
     }
 
 private:
     TallyTransport& transport_;
     std::string url_;
     TextEncoding encoding_;
+    std::string company_;
 };
 
 }  // namespace zentrail

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "tally/readback/company_check.h"
 #include "tally/tally_transport.h"
 
 namespace zentrail {
@@ -19,6 +20,7 @@ struct TallyCheck {
     Status status = Status::Unexpected;
     std::string answer;       // the reply as text, when one came
     std::string description;  // what went wrong, when Tally did not answer as expected
+    CompanyCheck company{};   // whether the company is open, when Tally runs and was asked
 };
 
 TallyCheck CheckTally(TallyTransport& transport, const std::string& url,

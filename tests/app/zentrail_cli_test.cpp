@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "screens/screen_test_support.h"
 #include "support/demo_database.h"
 #include "support/slow_source.h"
 #include "support/tally_sim_process.h"
@@ -181,7 +182,11 @@ TEST_F(ZentrailCli, SavedRequestsAreExactlyThoseAPostingRunSends) {
             RunCli("--config " + config + range + " --save-requests " + (dir / "beside").string());
         EXPECT_EQ(posted.status, 0) << encoding << "\n" << posted.out;
 
-        const std::vector<std::string> sent = FileContents(dir / "posted");
+        std::vector<std::string> sent = FileContents(dir / "posted");
+        // The posting run first reads which companies Tally has open: a read, not a request to
+        // save.
+        const size_t reads = std::erase_if(sent, testing::ReadsTallyBack);
+        EXPECT_EQ(reads, 1u) << encoding;
         ASSERT_GT(sent.size(), 20u) << encoding;
         EXPECT_NE(saved.out.find("\nRequests saved: " + std::to_string(sent.size()) + " files in " +
                                  (dir / "saved").string() + "\n"),

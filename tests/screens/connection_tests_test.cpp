@@ -105,13 +105,14 @@ TEST(SourceDatabaseTest, TheOpenerGetsTheFormsLogon) {
               "user 'clerk'.");
 }
 
-TEST(TallyTest, RunningSimulatorClosedPortAndBadSettings) {
+TEST(TallyTest, RunningSimulatorCompanyClosedPortAndBadSettings) {
     testing::TallySimProcess sim;
     const int closed = testing::UnusedPort();
     struct Case {
         const char* name;
         std::string server;
         std::string port;
+        std::string company;
         bool passed;
         std::string message;  // the whole message, or its start when `whole` is false
         bool whole;
@@ -119,21 +120,28 @@ TEST(TallyTest, RunningSimulatorClosedPortAndBadSettings) {
     const std::string simAddress = "127.0.0.1:" + std::to_string(sim.Port());
     const std::string closedAddress = "127.0.0.1:" + std::to_string(closed);
     const Case cases[] = {
-        {"simulator", "127.0.0.1", std::to_string(sim.Port()), true,
+        {"company open", "127.0.0.1", std::to_string(sim.Port()), "ZENTRAIL DEMO", true,
+         "Tally runs at " + simAddress + ". Company 'ZENTRAIL DEMO' is open in Tally", true},
+        {"company not open", "127.0.0.1", std::to_string(sim.Port()), "Nobody Traders", false,
          "Tally runs at " + simAddress +
-             " and answered: <RESPONSE>TallyPrime Server is Running</RESPONSE>",
+             ". Company 'Nobody Traders' is not open in Tally; open companies: Zentrail Demo",
          true},
-        {"closed port", "127.0.0.1", std::to_string(closed), false,
+        {"company empty", "127.0.0.1", std::to_string(sim.Port()), "", true,
+         "Tally runs at " + simAddress +
+             ". COMPANY is empty: Tally uses its one open company 'Zentrail Demo'",
+         true},
+        {"closed port", "127.0.0.1", std::to_string(closed), "", false,
          "Tally is not running at " + closedAddress + " (", false},
-        {"bad port", "127.0.0.1", "90000", false,
+        {"bad port", "127.0.0.1", "90000", "", false,
          "PORT \"90000\" is not a port number from 1 to 65535", true},
-        {"bad server", "tally server", "9000", false, "SERVER \"tally server\" is not a host name",
-         false},
+        {"bad server", "tally server", "9000", "", false,
+         "SERVER \"tally server\" is not a host name", false},
     };
     for (const Case& c : cases) {
         Configuration config = SourceSettings(SmallDemo().Path());
         config.strTallyServer = c.server;
         config.strTallyPort = c.port;
+        config.strCompany = c.company;
         HttpClient client(kTallyTestTimeouts);
         const auto start = std::chrono::steady_clock::now();
         const ConnectionTestResult result = TestTally(config, client);

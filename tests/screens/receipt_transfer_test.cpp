@@ -84,13 +84,13 @@ RowSet PartyRows(const std::vector<std::pair<std::string, std::string>>& parties
     return rows;
 }
 
-// Forwards to a transport and keeps every request body.
+// Forwards to a transport and keeps every import request's body.
 class RecordingTransport : public TallyTransport {
 public:
     explicit RecordingTransport(TallyTransport& inner) : inner_(inner) {}
     HttpResult Post(const std::string& url, const std::string& body, std::string_view contentType,
                     const std::atomic<bool>* stop) override {
-        bodies.push_back(body);
+        if (!testing::ReadsTallyBack(body)) bodies.push_back(body);
         return inner_.Post(url, body, contentType, stop);
     }
     HttpResult Get(const std::string& url, const std::atomic<bool>* stop) override {

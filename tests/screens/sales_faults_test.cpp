@@ -15,6 +15,7 @@
 #include "support/demo_database.h"
 #include "support/tally_sim_process.h"
 #include "support/test_http_server.h"
+#include "tally-sim/simulated_tally.h"
 #include "tally/http_client.h"
 
 namespace zentrail {
@@ -183,27 +184,28 @@ TEST_F(SalesFaults, AnEmptyOrHugeNetAmountIsNotSentAndNamesTheField) {
     }
 }
 
-// Tally refuses the first request for a company it has not open; the run ends there, once.
-TEST_F(SalesFaults, AWrongCompanyEndsTheRunAtTheFirstRequestAndSaysSo) {
+// Tally is asked which companies it has open before the first request: a company it has not
+// open ends the run before anything is sent, and the open ones are named.
+TEST_F(SalesFaults, AWrongCompanyEndsTheRunBeforeTheFirstRequestAndSaysSo) {
     TallySimProcess sim({"--company", kCompany});
     HttpClient tally;
     RecordingObserver observer;
     auto sales = Run<SalesScreen>(ConfigFor(sim.Port(), "Nobody Traders"), tally, observer);
     const RunCounts& run = sales->LastRun();
     ExpectEveryInvoiceOnce(*sales);
-    EXPECT_EQ(run.masters.accepted + run.masters.alreadyInTally, 0);
-    EXPECT_EQ(run.masters.tallyErrors, 1);
+    EXPECT_EQ(run.masters.accepted + run.masters.alreadyInTally + run.masters.tallyErrors, 0);
     EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.end, RunEnd::CompanyNotOpen);
     EXPECT_EQ(run.documents.notSent, run.listed);
-    EXPECT_NE(sales->LogText().find("Company 'Nobody Traders' is not open in Tally, or its name "
-                                    "differs: open it in Tally or correct COMPANY in Config.txt"),
+    EXPECT_NE(sales->LogText().find("Company 'Nobody Traders' is not open in Tally; open "
+                                    "companies: " +
+                                    std::string(kCompany) +
+                                    ". Open it in Tally or correct COMPANY in Config.txt"),
               std::string::npos)
         << sales->LogText().substr(0, 600);
-    EXPECT_NE(sales->LogText().find("Nobody Traders"), std::string::npos)
-        << sales->LogText().substr(0, 300);
-    EXPECT_NE(sales->LogText().find(" Sales masters"), std::string::npos)
-        << "refused masters are named";
     EXPECT_EQ(VouchersIn(sim.Books()), 0u);
+    EXPECT_EQ(sim.Books()["masters"].size(), sim::SimulatedTally().BooksJson()["masters"].size())
+        << "no master was sent either";
 }
 
 TEST_F(SalesFaults, AStopDuringASlowReplyEndsTheRunAtOnce) {

@@ -104,6 +104,7 @@ protected:
 
     ScriptedSales() : db_(ScriptedOpener([this](const std::string& sql) { return Answer(sql); })) {
         config_.strCompany = "Test Co";
+        tally_.openCompanies = {"Test Co"};
         config_.blnLedgerId = true;
         db_.OpenConnection(config_);
         screen_.SetObserver(&observer_);

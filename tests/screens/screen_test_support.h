@@ -17,6 +17,7 @@
 #include "screens/screen_observer.h"
 #include "shell/db_error.h"
 #include "shell/source_database.h"
+#include "tally/reply_encoding.h"
 #include "tally/tally_transport.h"
 
 namespace zentrail::testing {
@@ -118,14 +119,32 @@ inline SourceOpener ScriptedOpener(std::function<RowSet(const std::string&)> ans
 }
 
 // Answers each request with what `answer` returns for its body, without a socket.
+// A request that only reads Tally back (an export), in whichever encoding it went.
+inline bool ReadsTallyBack(const std::string& body) {
+    return DecodeReplyText(body, "").find("<TALLYREQUEST>Export</TALLYREQUEST>") !=
+           std::string::npos;
+}
+
 class ScriptedTransport : public TallyTransport {
 public:
     explicit ScriptedTransport(std::function<HttpResult(const std::string&)> answer)
         : answer_(std::move(answer)) {}
+    // Import requests get the scripted answer; a question of which companies are open is
+    // answered with `openCompanies`, and kept apart from the imports.
     HttpResult Post(const std::string& url, const std::string& body, std::string_view,
                     const std::atomic<bool>* stop) override {
         if (stop != nullptr && stop->load())
             return {HttpResult::Status::Interrupted, 0, "", "stopped"};
+        if (ReadsTallyBack(body)) {
+            ++exports;
+            std::string companies;
+            for (const std::string& name : openCompanies)
+                companies += "<COMPANY NAME=\"" + name + "\"></COMPANY>";
+            return {HttpResult::Status::Ok, 200,
+                    "<ENVELOPE><HEADER><STATUS>1</STATUS></HEADER><BODY><DATA><COLLECTION>" +
+                        companies + "</COLLECTION></DATA></BODY></ENVELOPE>",
+                    ""};
+        }
         urls.push_back(url);
         bodies.push_back(body);
         return answer_(body);
@@ -138,6 +157,8 @@ public:
     std::vector<std::string> urls;
     std::vector<std::string> bodies;
     int checks = 0;
+    int exports = 0;
+    std::vector<std::string> openCompanies{"Zentrail Demo"};
     std::function<HttpResult()> check = [] {
         return HttpResult{HttpResult::Status::Ok, 200,
                           "<RESPONSE>TallyPrime Server is Running</RESPONSE>", "", "text/xml"};

@@ -446,8 +446,33 @@ TEST_F(TransferScreenTest, ATallyThatCannotReadThreeRequestsInARowEndsTheRun) {
     ExpectEveryRowOnce(screen_);
 }
 
-TEST_F(TransferScreenTest, ACompanyThatIsNotOpenEndsTheRunAtTheFirstRequest) {
+TEST_F(TransferScreenTest, ACompanyThatIsNotOpenEndsTheRunBeforeItsFirstRequest) {
     config_.strCompany = "KVZ Traders: 2024-25";
+    tally_.openCompanies = {"KVZ Traders: 2023-24", "Zentrail Demo"};
+    answer_ = [](const std::string&) { return Invoices(4); };
+    SendEachRow(definition_);
+    screen_.Load();
+    screen_.GetData();
+    screen_.Export();
+    const RunCounts& run = screen_.LastRun();
+    EXPECT_EQ(tally_.exports, 1);
+    EXPECT_TRUE(tally_.bodies.empty()) << "nothing is posted";
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.end, RunEnd::CompanyNotOpen);
+    EXPECT_EQ(run.documents.notSent, 4);
+    EXPECT_NE(screen_.LogText().find(
+                  "\r\nCompany 'KVZ Traders: 2024-25' is not open in Tally; open companies: KVZ "
+                  "Traders: 2023-24, Zentrail Demo. Open it in Tally or correct COMPANY in "
+                  "Config.txt"),
+              std::string::npos)
+        << screen_.LogText();
+    ExpectEveryRowOnce(screen_);
+}
+
+// Closed in Tally after the check: the first refusal ends the run.
+TEST_F(TransferScreenTest, ACompanyClosedAfterTheCheckEndsTheRunAtTheFirstRequest) {
+    config_.strCompany = "KVZ Traders: 2024-25";
+    tally_.openCompanies = {"kvz traders: 2024-25"};
     answer_ = [](const std::string&) { return Invoices(4); };
     reply_ = [](const std::string&) {
         return testing::TallyReplies(

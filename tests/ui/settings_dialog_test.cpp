@@ -110,7 +110,8 @@ private slots:
         QVERIFY(folder_.isValid());
         configFile_ = folder_.filePath("Config.txt").toStdString();
         demo_ = std::make_unique<zentrail::testing::GeneratedDemo>(20, 5, "ui-settings");
-        sim_ = std::make_unique<zentrail::testing::TallySimProcess>();
+        sim_ = std::make_unique<zentrail::testing::TallySimProcess>(
+            std::vector<std::string>{"--company", "Shree Traders: Head Office"});
     }
 
     void init() { WriteText(configFile_, kConfigText); }
@@ -274,7 +275,7 @@ private slots:
             QString start;
         } cases[] = {
             {sim_->Port(), "Success: Tally runs at 127.0.0.1:" + QString::number(sim_->Port()) +
-                               " and answered: <RESPONSE>TallyPrime Server is Running"},
+                               ". Company 'Shree Traders: Head Office' is open in Tally"},
             {zentrail::testing::UnusedPort(), "Failed: Tally is not running at 127.0.0.1:"},
         };
         for (const auto& c : cases) {

@@ -107,12 +107,15 @@ void SimHttpServer::HandlePost(const httplib::Request& request, httplib::Respons
             return;
         }
     }
-    FaultPlan::Decision decision = plan_.Next();
+    // The switches for reliability tests act on imports: a read of the books is answered at
+    // once and counts for none of them.
+    const bool read = SimulatedTally::AsksForExport(request.body);
+    FaultPlan::Decision decision = read ? FaultPlan::Decision{} : plan_.Next();
     if (decision.fate == FaultPlan::Fate::Refuse) {
         DropConnection(request);
         return;
     }
-    if (plan_.Options().delayMs > 0)
+    if (plan_.Options().delayMs > 0 && !read)
         std::this_thread::sleep_for(std::chrono::milliseconds(plan_.Options().delayMs));
     switch (decision.fate) {
         case FaultPlan::Fate::Drop:

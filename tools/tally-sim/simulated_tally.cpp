@@ -5,6 +5,7 @@
 
 #include "tally-sim/books_file.h"
 #include "tally-sim/books_json.h"
+#include "tally-sim/collection_export.h"
 #include "tally-sim/master_import.h"
 #include "tally-sim/names.h"
 #include "tally-sim/predefined_masters.h"
@@ -105,6 +106,13 @@ SimulatedTally::SimulatedTally(std::optional<std::string> company,
 
 SimulatedTally::~SimulatedTally() = default;
 
+bool SimulatedTally::AsksForExport(std::string_view body) {
+    pugi::xml_document doc;
+    return doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment,
+                           pugi::encoding_auto) &&
+           sim::AsksForExport(doc);
+}
+
 std::string SimulatedTally::HandleRequest(std::string_view body) {
     if (body.empty()) return RunningReply();
     pugi::xml_document doc;
@@ -112,6 +120,7 @@ std::string SimulatedTally::HandleRequest(std::string_view body) {
                          pugi::encoding_auto) ||
         !IsOneDocument(doc))
         return UnknownRequestReply();
+    if (sim::AsksForExport(doc)) return Export(doc);
     std::optional<ImportRequest> request = ReadEnvelope(doc);
     if (!request) return UnknownRequestReply();
     std::lock_guard lock(mutex_);
@@ -151,6 +160,15 @@ std::string SimulatedTally::Import(const ImportRequest& request) {
         }
     }
     return ImportReply(errors, counters);
+}
+
+std::string SimulatedTally::Export(const pugi::xml_document& doc) const {
+    const std::optional<ExportRequest> request = ReadExportRequest(doc);
+    if (!request) return UnknownRequestReply();
+    std::lock_guard lock(mutex_);
+    if (!request->company.empty() && !SameName(request->company, books_->Company()))
+        return CompanyReply(request->company);
+    return CollectionReplyText(*request, *books_).value_or(UnknownRequestReply());
 }
 
 void SimulatedTally::ReloadFromFile() {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -30,11 +31,15 @@ public:
     SimulatedTally& operator=(const SimulatedTally&) = delete;
 
     std::string HandleRequest(std::string_view body);
+    // Whether `body` asks to read the books (an export request) rather than to import.
+    static bool AsksForExport(std::string_view body);
     nlohmann::json BooksJson() const;
     const std::string& Company() const { return books_->Company(); }
 
 private:
     std::string Import(const struct ImportRequest& request);
+    // Reading never changes the books.
+    std::string Export(const pugi::xml_document& doc) const;
     void ReloadFromFile();
 
     mutable std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include "support/tally_sim_process.h"
 #include "tally-sim/fault_plan.h"
 #include "tally/http_client.h"
+#include "tally/readback/company_check.h"
 #include "tally/tally_exchange.h"
 #include "tally/tally_reply.h"
 #include "tools/tally_sim/sim_requests.h"
@@ -165,6 +166,24 @@ TEST(TallySimProcess, DelayHoldsEachReply) {
     HttpResult waited = patient.Post(sim.Url(), "");
     EXPECT_EQ(waited.status, HttpResult::Status::Ok);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+}
+
+// A read of the books is answered at once and counts for none of the switches, so that they
+// keep meaning "the Nth import".
+TEST(TallySimProcess, ReadsPassTheFaultSwitchesAndCountForNone) {
+    TallySimProcess sim({"--drop-every", "2", "--delay-ms", "3000"});
+    HttpClient impatient({std::chrono::milliseconds(5000), std::chrono::milliseconds(1000)});
+    for (int read = 0; read < 3; ++read) {
+        const CompanyCheck check = CheckCompany(impatient, sim.Url(), "Zentrail Demo", nullptr);
+        EXPECT_EQ(check.status, CompanyCheck::Status::Open) << check.description;
+    }
+    EXPECT_EQ(Exchange(sim, rq::Envelope(rq::Ledger("Freight", "Indirect Expenses"))).outcome,
+              Outcome::Accepted);
+    EXPECT_EQ(CheckCompany(impatient, sim.Url(), "", nullptr).status, CompanyCheck::Status::Open);
+    EXPECT_EQ(Exchange(sim, rq::Envelope(rq::Ledger("Cartage", "Indirect Expenses"))).outcome,
+              Outcome::Unconfirmed)
+        << "the second import is dropped";
+    EXPECT_EQ(LedgerNames(sim.Books()), std::vector<std::string>{"Freight"});
 }
 
 TEST(TallySimProcess, MaxRequestsEndsTheServerAfterItsLastReply) {

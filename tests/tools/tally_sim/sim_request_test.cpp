@@ -29,9 +29,7 @@ TEST(TallySimRequest, EmptyBodyAnswersThatTheServerRuns) {
 TEST(TallySimRequest, WhatIsNotAnImportEnvelopeIsAnUnknownRequest) {
     const std::string import = rq::Envelope(rq::Ledger("Freight", "Indirect Expenses"));
     auto replace = [&](const std::string& from, const std::string& to) {
-        std::string text = import;
-        text.replace(text.find(from), from.size(), to);
-        return text;
+        return rq::Replaced(import, from, to);
     };
     struct Case {
         const char* name;

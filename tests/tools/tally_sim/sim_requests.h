@@ -15,6 +15,12 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
     return out;
 }
 
+// `text` with its first `from` replaced by `to`, for requests spoiled one way at a time.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 inline std::string Envelope(const std::string& payload, const std::string& company = "") {
     return Lines({"<ENVELOPE>", "<HEADER>", "<TALLYREQUEST>Import Data</TALLYREQUEST>", "</HEADER>",
                   "<BODY>", "<IMPORTDATA>", "<REQUESTDESC>", "<REPORTNAME>Vouchers</REPORTNAME>",
