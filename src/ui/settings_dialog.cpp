@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/ascii.h"
 #include "common/platform.h"
@@ -62,6 +63,12 @@ void MakeFolderOf(const std::filesystem::path& file) {
 void Show(QLabel* label, const ConnectionTestResult& result) {
     label->setText(TestOutcomeText(result));
     label->setStyleSheet(result.passed ? "color: #176b2c;" : "color: #a4161a;");
+    // A wrapped text's height depends on its width, which the layouts above it do not pass on:
+    // the label asks for its lines' height at its width, and the window grows to hold it.
+    label->setMinimumHeight(label->heightForWidth(label->width()));
+    QWidget* window = label->window();
+    window->layout()->activate();
+    window->resize(window->width(), std::max(window->height(), window->minimumSizeHint().height()));
 }
 
 }  // namespace

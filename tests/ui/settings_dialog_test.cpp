@@ -286,6 +286,17 @@ private slots:
             QVERIFY(std::chrono::steady_clock::now() - start <
                     zentrail::kTallyTestTimeouts.connect);
         }
+        // A company that is not open: the outcome names the open ones over several lines, and
+        // the dialog grows so that none is cut off.
+        dialog->txtPort->setText(QString::number(sim_->Port()));
+        dialog->txtCompany->setText("Kaveri Traders Wholesale: Head Office 2024-25");
+        const QString shown = RunTest(*dialog, dialog->cmdTestTally, dialog->lblTallyTest);
+        QVERIFY2(shown.endsWith("is not open in Tally; open companies: Shree Traders: Head Office"),
+                 qPrintable(shown));
+        QLabel* label = dialog->lblTallyTest;
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QString("%1 < %2").arg(label->height()).arg(
+                         label->heightForWidth(label->width()))));
         QCOMPARE(FileText(configFile_), std::string(kConfigText));
     }
 
