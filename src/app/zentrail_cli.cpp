@@ -9,6 +9,7 @@
 #include "app/getdata_command.h"
 #include "app/journal_command.h"
 #include "app/pending_command.h"
+#include "app/reconcile_command.h"
 #include "app/screen_command.h"
 #include "common/platform.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     commands.push_back(std::make_unique<zentrail::cli::GetDataCommand>());
     commands.push_back(std::make_unique<zentrail::cli::ExportCommand>());
     commands.push_back(std::make_unique<zentrail::cli::PendingCommand>());
+    commands.push_back(std::make_unique<zentrail::cli::ReconcileCommand>());
     commands.push_back(std::make_unique<zentrail::cli::JournalCommand>());
 
     CLI::App app{"Zentrail: transfers the documents of the distributor database into Tally"};

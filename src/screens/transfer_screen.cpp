@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "common/ascii.h"
 #include "common/platform.h"
 #include "screens/journal/body_digest.h"
 #include "screens/line_reader.h"
@@ -12,6 +14,7 @@
 #include "tally/masters/master_alteration.h"
 #include "tally/masters/tally_master.h"
 #include "tally/number_text.h"
+#include "tally/readback/voucher_reader.h"
 #include "tally/tally_builder.h"
 #include "tally/xml_escape.h"
 
@@ -44,10 +47,11 @@ LogRecord::Kind KindOf(Outcome outcome) {
     }
 }
 
-// A journal time ("YYYY-MM-DD HH:MM:SS") as the operator reads a date.
-std::string SentOn(const std::string& time) {
-    if (time.size() < 10) return time;
-    return time.substr(8, 2) + "/" + time.substr(5, 2) + "/" + time.substr(0, 4);
+// A picker's day as Tally's export requests take it: YYYYMMDD.
+std::string TallyDateOf(const CalendarDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+    return text;
 }
 
 // A document's date as the journal keeps it: YYYY-MM-DD when it reads as a date.
@@ -645,7 +649,7 @@ void TransferScreen::OpenJournal(bool forSending) {
     const auto [lastTally, lastRun] = journal_->LastTally(scope_.company);
     if (!lastTally.empty() && lastTally != scope_.tally) {
         AppendLog(LogRecord::Kind::Warning, "Tally for company '" + scope_.company + "' was at " +
-                                                lastTally + " in the run of " + SentOn(lastRun) +
+                                                lastTally + " in the run of " + SentOnDay(lastRun) +
                                                 "; it is at " + scope_.tally + " now");
         if (skipUnchangedInRun_) {
             masterTrust_ = documentTrust_ = SkipTrust::Refused;
@@ -665,7 +669,7 @@ void TransferScreen::OpenJournal(bool forSending) {
         entry.name = row.number;
         entry.date = row.date;
         entry.outcome = Outcome::Unconfirmed;
-        entry.message = "Sent on " + SentOn(row.started) +
+        entry.message = "Sent on " + SentOnDay(row.started) +
                         " by a run that ended before Tally's reply: Tally may hold it";
         AppendLog(LogRecord::Kind::Error, entry.message, row.number);
         record_.Add(entry);
@@ -679,7 +683,7 @@ void TransferScreen::JudgeAgainstJournal(const HeldRequests& held, const std::st
     auto found = held.find(identity);
     if (found == held.end()) return;
     const HeldRequest& earlier = found->second;
-    const std::string sentOn = SentOn(earlier.sentOn);
+    const std::string sentOn = SentOnDay(earlier.sentOn);
     if (earlier.outcome == Outcome::Unconfirmed) {
         built.earlier = "Sent again: the request of " + sentOn + " got no reply";
         return;
@@ -697,7 +701,10 @@ void TransferScreen::JudgeAgainstJournal(const HeldRequests& held, const std::st
         // Skipped only where the very Tally of the run took it.
         if (skipUnchangedInRun_ && clean && earlier.tally == scope_.tally) {
             built.kind = BuiltDocument::Kind::Skip;
-            built.reason = "skipped: already in Tally, unchanged since " + sentOn;
+            // A document is skipped only once Tally's vouchers show it there.
+            built.reason = (master ? "skipped: already in Tally, unchanged since "
+                                   : "skipped: in Tally, unchanged since ") +
+                           sentOn;
         }
         return;
     }
@@ -776,6 +783,59 @@ std::vector<PendingDocument> TransferScreen::PendingDocuments() {
     return pending;
 }
 
+std::vector<ReconcileEntry> TransferScreen::Reconcile() {
+    stop_ = false;
+    OpenJournal(false);
+    const std::string company = context_.config.strCompany;
+    const auto failed = [&](const std::string& what, const CollectionReply::Status status,
+                            const std::string& description) {
+        return ReadBackError(what + " could not be read from Tally at " +
+                             context_.config.TallyAddress() + ": " + CollectionStatusText(status) +
+                             (description.empty() ? "" : " (" + description + ")"));
+    };
+    try {
+        VoucherReadBack read =
+            ReadVouchers(context_.tally, context_.TallyUrl(), company, TallyDateOf(dtpFrom),
+                         TallyDateOf(dtpTo), &stop_, context_.RequestEncoding());
+        if (read.status != CollectionReply::Status::Read)
+            throw failed("The vouchers", read.status, read.description);
+        std::set<std::string> otherSourceKeys;
+        for (const auto& [key, source] : keysOfOtherSources_) otherSourceKeys.insert(key);
+        Reconciliation reconciliation(std::move(read.vouchers), heldDocuments_,
+                                      std::move(otherSourceKeys));
+        bool mastersRead = false;
+        WalkDocuments(false, [&](DocumentPipeline& documents) {
+            for (size_t row = 0; row < ssdbgItem.RowCount(); ++row) {
+                BuiltDocument built = documents.Next();
+                if (built.master && !mastersRead) {
+                    // The documents are masters (stock items): Tally's names of them, once.
+                    CollectionReply items = ReadCollection(context_.tally, context_.TallyUrl(),
+                                                           {.name = "Zentrail Stock Items",
+                                                            .objectType = "StockItem",
+                                                            .fetch = {"Name"},
+                                                            .company = company},
+                                                           &stop_, context_.RequestEncoding());
+                    if (items.status != CollectionReply::Status::Read)
+                        throw failed("The stock items", items.status, items.description);
+                    std::set<std::string> names;
+                    for (const TallyObject& item : items.objects)
+                        for (const std::string& name : item.names) names.insert(ascii::Lower(name));
+                    reconciliation.SetMasterNames(std::move(names));
+                    mastersRead = true;
+                }
+                reconciliation.Add(built);
+            }
+        });
+        journal_.reset();
+        std::vector<ReconcileEntry> entries = reconciliation.Finish();
+        AppendLog(LogRecord::Kind::Info, "Reconcile: " + Reconciliation::Summary(entries));
+        return entries;
+    } catch (...) {
+        journal_.reset();
+        throw;
+    }
+}
+
 void TransferScreen::WalkDocuments(bool masters,
                                    const std::function<void(DocumentPipeline&)>& walk) {
     const DateRange dates = Dates();
@@ -798,9 +858,36 @@ void TransferScreen::WalkDocuments(bool masters,
         [&](size_t row) { return BuildDocument(*builder, lines.TablesFor(row), row); },
         // A run that ends early does not wait for the line queries.
         [&] { lines.Cancel(); });
-    if (masters)
+    if (masters) {
         for (const MasterStep& step : definition_.Masters(context_, dates)) RunMasterStep(step);
+        ReadVouchersInTally();
+    }
     walk(documents);
+}
+
+void TransferScreen::ReadVouchersInTally() {
+    vouchersInTally_.reset();
+    toldSentAgain_ = false;
+    if (!skipUnchangedInRun_ || !journaling_ || !definition_.Design().hasDates ||
+        documentTrust_ == SkipTrust::Refused)
+        return;
+    VoucherReadBack read =
+        ReadVouchers(context_.tally, context_.TallyUrl(), context_.config.strCompany,
+                     TallyDateOf(dtpFrom), TallyDateOf(dtpTo), &stop_, context_.RequestEncoding());
+    if (read.status == CollectionReply::Status::Stopped) {
+        StopBy();
+        throw StopRun{};
+    }
+    if (read.status != CollectionReply::Status::Read) {
+        documentTrust_ = SkipTrust::Refused;
+        AppendLog(LogRecord::Kind::Warning,
+                  "Nothing is skipped in this run: Tally's vouchers could not be read (" +
+                      std::string(CollectionStatusText(read.status)) +
+                      (read.description.empty() ? "" : ": " + read.description) + ")");
+        return;
+    }
+    vouchersInTally_.emplace();
+    for (const TallyVoucher& voucher : read.vouchers) vouchersInTally_->insert(voucher.key);
 }
 
 void TransferScreen::RunMasterStep(const MasterStep& step) {
@@ -918,7 +1005,7 @@ std::vector<RunEntry> TransferScreen::NotInTheSource() const {
         entry.name = held.number;
         entry.date = held.date;
         entry.outcome = Outcome::NotInSource;
-        entry.message = held.number + " (sent " + SentOn(held.sentOn) +
+        entry.message = held.number + " (sent " + SentOnDay(held.sentOn) +
                         ") is in Tally but no longer in the source: cancel it in Tally if it was "
                         "deleted";
         gone.push_back(std::move(entry));
@@ -945,7 +1032,21 @@ void TransferScreen::SendDocument(const BuiltDocument& built, long handled) {
                 SendVoucher(built, handled);
             return;
         case BuiltDocument::Kind::Skip:
-            if (built.unchanged && SendInsteadOfSkipping(built.master)) {
+            if (built.unchanged && !built.master && vouchersInTally_) {
+                // Tally was read: it decides, document by document.
+                if (!vouchersInTally_->count(KeyAsTallyReadsIt(built.heldKey))) {
+                    if (!toldSentAgain_)
+                        AppendLog(LogRecord::Kind::Warning,
+                                  document.number +
+                                      " is sent again: Tally does not hold it under the key the "
+                                      "journal holds (Tally restored from a backup, or the "
+                                      "voucher deleted); so is every such document",
+                                  document.number);
+                    toldSentAgain_ = true;
+                    SendVoucher(built, handled);
+                    return;
+                }
+            } else if (built.unchanged && SendInsteadOfSkipping(built.master)) {
                 const Outcome outcome =
                     built.master
                         ? Send(Request{RequestForm::Master, "", document.number, built.request},

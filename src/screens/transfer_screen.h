@@ -7,12 +7,15 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "screens/calendar_date.h"
 #include "screens/document_pipeline.h"
 #include "screens/journal/transfer_journal.h"
+#include "screens/reconciliation.h"
 #include "screens/run_record.h"
 #include "screens/screen_context.h"
 #include "screens/screen_definition.h"
@@ -27,6 +30,12 @@ namespace zentrail {
 struct PendingDocument {
     DocumentRef document;
     std::string why;
+};
+
+// What Tally holds could not be read; the text says why and names the Tally.
+class ReadBackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The frame every transfer screen shares: controls, reset, Get Data, the export, log, counters,
@@ -87,6 +96,11 @@ public:
     // The listed documents that Tally does not hold unchanged, by the journal: each is built,
     // nothing is sent. Throws on an error of the source or the journal.
     std::vector<PendingDocument> PendingDocuments();
+
+    // Compares the listed documents with the vouchers Tally holds in their dates and with the
+    // journal: each is built, nothing is sent, Tally is only read. Throws ReadBackError when
+    // Tally cannot be read, and on an error of the source or the journal.
+    std::vector<ReconcileEntry> Reconcile();
 
     const Progress& CurrentProgress() const { return progress_; }
     const std::vector<LogRecord>& Log() const { return log_; }
@@ -223,6 +237,11 @@ private:
         return (master ? masterTrust_ : documentTrust_) != SkipTrust::Trusted;
     }
     void LearnFromProbe(bool master, Outcome outcome, const std::string& name);
+    // With skipping, the keys of the vouchers Tally holds in the run's dates, read once before
+    // the first document: a document is skipped only when Tally holds it under its key.
+    std::optional<std::unordered_set<std::string>> vouchersInTally_;
+    void ReadVouchersInTally();
+    bool toldSentAgain_ = false;  // a document unchanged but not in Tally was told
     // Masters of this run by name: the first request's digest and details, and how many other
     // bodies came for the same name.
     struct FirstMaster {

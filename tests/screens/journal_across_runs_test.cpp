@@ -68,8 +68,9 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
     EXPECT_EQ(told, sent) << again->LogText();
 
     // Only what Tally took cleanly is skipped: an invoice sent with a difference goes again and
-    // keeps its difference. The first master of each kind and the first invoice that could be
-    // skipped go all the same, and Tally's answers (it holds them) let the rest be skipped.
+    // keeps its difference. The first master of each kind goes all the same, and Tally's answers
+    // (it holds them) let the rest be skipped; an invoice is skipped once Tally's vouchers, read
+    // back, show it under its key.
     CountingSink counting(toTally);
     auto skipping = Run<SalesScreen>(tally.Port(), journal_, &counting, true);
     const RunCounts& run = skipping->LastRun();
@@ -85,7 +86,7 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
     }
     EXPECT_GT(masterProbes, 0);
     EXPECT_LT(masterProbes, run.masters.Total() / 2);
-    EXPECT_EQ(documentProbes, 1);
+    EXPECT_EQ(documentProbes, 0);
     EXPECT_EQ(counting.delivered, differing + masterProbes + documentProbes);
     EXPECT_EQ(run.documents.differences, differing);
     EXPECT_EQ(run.documents.skipped,
@@ -101,8 +102,10 @@ TEST_F(JournalAcrossRuns, UnchangedDocumentsAreToldOrSkipped) {
               std::string::npos)
         << closing;
     for (const RunEntry& entry : skipping->LastRecord().Entries())
-        if (entry.outcome == Outcome::Skipped && entry.kind == EntryKind::Master) {
-            EXPECT_TRUE(entry.message.starts_with("skipped: already in Tally, unchanged since "))
+        if (entry.outcome == Outcome::Skipped) {
+            EXPECT_TRUE(entry.message.starts_with(
+                entry.kind == EntryKind::Master ? "skipped: already in Tally, unchanged since "
+                                                : "skipped: in Tally, unchanged since "))
                 << entry.message;
         }
 }

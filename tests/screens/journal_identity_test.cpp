@@ -18,12 +18,6 @@ namespace {
 
 using namespace journal_test;
 
-std::map<std::string, int> VouchersByNumber(const nlohmann::json& books) {
-    std::map<std::string, int> count;
-    for (const auto& voucher : books["vouchers"]) ++count[voucher["number"].get<std::string>()];
-    return count;
-}
-
 std::string Text(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

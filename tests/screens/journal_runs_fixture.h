@@ -15,9 +15,11 @@
 #include <thread>
 
 #include "screens/screen_test_support.h"
+#include "screens/transfer_screen.h"
 #include "support/demo_database.h"
 #include "support/tally_sim_process.h"
 #include "tally/http_client.h"
+#include "tally/request_sink.h"
 
 namespace zentrail::journal_test {
 
@@ -82,6 +84,13 @@ inline void Execute(const std::string& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// How many vouchers Tally holds of each number.
+inline std::map<std::string, int> VouchersByNumber(const nlohmann::json& books) {
+    std::map<std::string, int> count;
+    for (const auto& voucher : books["vouchers"]) ++count[voucher["number"].get<std::string>()];
+    return count;
+}
+
 // Net balance of every ledger that has one.
 inline std::map<std::string, double> Balances(const nlohmann::json& books) {
     std::map<std::string, double> balances;
@@ -119,6 +128,15 @@ protected:
     std::unique_ptr<Screen> Run(int port, const std::filesystem::path& journal,
                                 RequestSink* sink = nullptr, bool skipUnchanged = false,
                                 std::optional<size_t> capacity = std::nullopt) {
+        auto screen = Listed<Screen>(port, journal, sink, skipUnchanged, capacity);
+        screen->Export();
+        return screen;
+    }
+    // Get Data of a screen over the demo range, keeping `journal`, ready to export.
+    template <class Screen>
+    std::unique_ptr<Screen> Listed(int port, const std::filesystem::path& journal,
+                                   RequestSink* sink = nullptr, bool skipUnchanged = false,
+                                   std::optional<size_t> capacity = std::nullopt) {
         config_ = ConfigFor(port);
         db_.OpenConnection(config_);
         ScreenContext context{config_, db_, tally_, folder_};
@@ -134,7 +152,6 @@ protected:
         screen->newJournal = newJournal_;
         screen->GetData();
         EXPECT_FALSE(screen->GetDataFailed()) << screen->LogText();
-        screen->Export();
         return screen;
     }
 

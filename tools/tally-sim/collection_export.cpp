@@ -1,6 +1,7 @@
 #include "tally-sim/collection_export.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/ascii.h"
 #include "tally-sim/names.h"
@@ -56,6 +57,57 @@ void AppendMaster(std::string& out, const ExportRequest& request, const Master& 
     Line(out, 4, "</" + tag + ">");
 }
 
+// The voucher's amount as Tally shows it in a list of vouchers: its party's entry, signed as
+// Tally keeps it (a debit is negative); a voucher without a party shows the sum of its debits.
+double VoucherAmount(const Voucher& voucher) {
+    double debits = 0;
+    for (const VoucherEntry& entry : voucher.entries) {
+        if (!entry.inventory && SameName(entry.name, voucher.party)) return entry.amount;
+        if (entry.amount < 0) debits += entry.amount;
+    }
+    return debits;
+}
+
+std::string AmountText(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return std::string_view(text) == "-0.00" ? "0.00" : text;
+}
+
+// Tally's own key of a voucher: the company's GUID, then the voucher's id.
+std::string VoucherKeyText(int64_t id) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%08llx:%08llx", static_cast<unsigned long long>(id),
+                  static_cast<unsigned long long>(id));
+    return "5e2f3c1a-7b9d-4e61-a0c8-3f4d2b1e9a07-" + std::string(text);
+}
+
+void AppendVoucher(std::string& out, const ExportRequest& request, const Voucher& voucher) {
+    Line(out, 4,
+         "<VOUCHER REMOTEID=\"" + EscapeReplyText(voucher.remoteId) + "\" VCHKEY=\"" +
+             VoucherKeyText(voucher.id) + "\" VCHTYPE=\"" + EscapeReplyText(voucher.type) +
+             "\" ACTION=\"Create\" OBJVIEW=\"Accounting Voucher View\">");
+    // The fields named in FETCH, as Tally writes them; those it always gives first.
+    Element(out, 5, "DATE", voucher.date, "Date");
+    Element(out, 5, "GUID", voucher.remoteId, "String");
+    if (Fetches(request, "VoucherTypeName"))
+        Element(out, 5, "VOUCHERTYPENAME", voucher.type, "String");
+    if (Fetches(request, "VoucherNumber"))
+        Element(out, 5, "VOUCHERNUMBER", voucher.number, "String");
+    if (Fetches(request, "PartyLedgerName"))
+        Element(out, 5, "PARTYLEDGERNAME", voucher.party, "String");
+    if (Fetches(request, "IsCancelled"))
+        Element(out, 5, "ISCANCELLED", voucher.cancelled ? "Yes" : "No", "Logical");
+    if (Fetches(request, "Amount"))
+        Element(out, 5, "AMOUNT", AmountText(VoucherAmount(voucher)), "Amount");
+    Line(out, 4, "</VOUCHER>");
+}
+
+bool WithinPeriod(const ExportRequest& request, const Voucher& voucher) {
+    return (request.fromDate.empty() || voucher.date >= request.fromDate) &&
+           (request.toDate.empty() || voucher.date <= request.toDate);
+}
+
 std::string Envelope(const std::string& objects) {
     std::string out;
     Line(out, 0, "<ENVELOPE>");
@@ -93,8 +145,10 @@ std::optional<ExportRequest> ReadExportRequest(const pugi::xml_document& doc) {
     request.collection = std::string(TrimName(header.child_value("ID")));
     if (request.collection.empty()) return std::nullopt;
     const pugi::xml_node description = envelope.child("BODY").child("DESC");
-    request.company =
-        std::string(TrimName(description.child("STATICVARIABLES").child_value("SVCURRENTCOMPANY")));
+    const pugi::xml_node variables = description.child("STATICVARIABLES");
+    request.company = std::string(TrimName(variables.child_value("SVCURRENTCOMPANY")));
+    request.fromDate = std::string(TrimName(variables.child_value("SVFROMDATE")));
+    request.toDate = std::string(TrimName(variables.child_value("SVTODATE")));
     for (pugi::xml_node collection :
          description.child("TDL").child("TDLMESSAGE").children("COLLECTION")) {
         if (!SameName(collection.attribute("NAME").value(), request.collection)) continue;
@@ -118,6 +172,11 @@ std::optional<std::string> CollectionReplyText(const ExportRequest& request, con
         Line(objects, 4, "<COMPANY NAME=\"" + name + "\" RESERVEDNAME=\"\">");
         Element(objects, 5, "NAME", books.Company(), "String");
         Line(objects, 4, "</COMPANY>");
+        return Envelope(objects);
+    }
+    if (TdlName(request.objectType) == "voucher") {
+        for (const auto& [id, voucher] : books.Vouchers())
+            if (WithinPeriod(request, voucher)) AppendVoucher(objects, request, voucher);
         return Envelope(objects);
     }
     const std::optional<MasterKind> kind = KindOfType(request.objectType);

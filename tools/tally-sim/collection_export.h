@@ -17,6 +17,8 @@ struct ExportRequest {
     std::string collection;
     std::string objectType;          // the collection's TYPE
     std::vector<std::string> fetch;  // FETCH, split at commas
+    std::string fromDate;            // SVFROMDATE, YYYYMMDD; empty: from the first voucher
+    std::string toDate;              // SVTODATE, YYYYMMDD; empty: to the last
 };
 
 // Nothing when the document is not such an export. An import or another request is not one.
@@ -25,7 +27,7 @@ std::optional<ExportRequest> ReadExportRequest(const pugi::xml_document& doc);
 bool AsksForExport(const pugi::xml_document& doc);
 
 // The collection's objects from `books`, as Tally exports them; nothing when Tally has no such
-// object type.
+// object type. Vouchers are those dated within the request's period, each with its REMOTEID.
 std::optional<std::string> CollectionReplyText(const ExportRequest& request, const Books& books);
 
 }  // namespace zentrail::sim

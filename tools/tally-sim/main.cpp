@@ -57,6 +57,17 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--max-requests", faults.maxRequests, "Exit after N requests")
         ->check(CLI::NonNegativeNumber);
+    // The company changed outside the program before it answers anything.
+    size_t forgetVouchers = 0;
+    app.add_option("--forget-last-vouchers", forgetVouchers,
+                   "Start as if restored from a backup taken before the last N vouchers came "
+                   "(they are gone from the books)")
+        ->check(CLI::NonNegativeNumber);
+    std::string alterVoucher;
+    app.add_option("--alter-voucher", alterVoucher,
+                   "Start as if the voucher numbered NUMBER was altered by hand: its party's "
+                   "amount 1.00 larger")
+        ->option_text("NUMBER");
     zentrail::sim::ReplyShape shape = zentrail::sim::ReplyShape::Response;
     zentrail::sim::ReplyEncoding encoding = zentrail::sim::ReplyEncoding::Utf8;
     app.add_option("--reply-shape", shape,
@@ -95,6 +106,14 @@ int main(int argc, char** argv) {
     try {
         tally = booksPath.empty() ? std::make_unique<SimulatedTally>(companyName)
                                   : std::make_unique<SimulatedTally>(companyName, booksPath);
+        if (forgetVouchers > 0)
+            std::fprintf(stderr, "tally-sim: %zu vouchers forgotten, as after a restore\n",
+                         tally->ForgetLastVouchers(forgetVouchers));
+        if (!alterVoucher.empty() && !tally->AlterVoucherByHand(alterVoucher)) {
+            std::fprintf(stderr, "tally-sim: no voucher numbered '%s' to alter\n",
+                         alterVoucher.c_str());
+            return 1;
+        }
         if (!recordPath.empty()) recorder = std::make_unique<RequestRecorder>(recordPath);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tally-sim: %s\n", error.what());

@@ -171,6 +171,46 @@ std::string SimulatedTally::Export(const pugi::xml_document& doc) const {
     return CollectionReplyText(*request, *books_).value_or(UnknownRequestReply());
 }
 
+size_t SimulatedTally::ForgetLastVouchers(size_t count) {
+    std::lock_guard lock(mutex_);
+    std::vector<int64_t> last;
+    const auto& vouchers = books_->Vouchers();
+    for (auto it = vouchers.rbegin(); it != vouchers.rend() && last.size() < count; ++it)
+        last.push_back(it->first);
+    for (int64_t id : last) books_->RemoveVoucher(id);
+    SaveChanges();
+    return last.size();
+}
+
+bool SimulatedTally::AlterVoucherByHand(std::string_view number) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, held] : books_->Vouchers()) {
+        if (held.number != number) continue;
+        Voucher altered = held;
+        VoucherEntry* party = nullptr;
+        VoucherEntry* other = nullptr;
+        for (VoucherEntry& entry : altered.entries) {
+            if (!party && !entry.inventory && SameName(entry.name, altered.party))
+                party = &entry;
+            else if (!other)
+                other = &entry;
+        }
+        if (!party || !other) return false;
+        const double change = party->amount < 0 ? -1.0 : 1.0;
+        party->amount += change;
+        other->amount -= change;
+        books_->PutVoucher(std::move(altered));
+        SaveChanges();
+        return true;
+    }
+    return false;
+}
+
+void SimulatedTally::SaveChanges() {
+    Books::Changes changes = books_->TakeChanges();
+    if (file_) file_->Save(*books_, changes);
+}
+
 void SimulatedTally::ReloadFromFile() {
     auto books = NewBooks(books_->Company());
     file_->LoadInto(*books);

@@ -34,6 +34,14 @@ public:
     // Whether `body` asks to read the books (an export request) rather than to import.
     static bool AsksForExport(std::string_view body);
     nlohmann::json BooksJson() const;
+
+    // What happens to a company outside the program, for tests and demos; kept in the books
+    // file. Tally restored from a backup taken before its last `count` vouchers came: they are
+    // gone. Returns how many went.
+    size_t ForgetLastVouchers(size_t count);
+    // The voucher numbered `number` altered by hand: its party's amount 1.00 larger, the first
+    // other entry taking the difference. False when no voucher has that number.
+    bool AlterVoucherByHand(std::string_view number);
     const std::string& Company() const { return books_->Company(); }
 
 private:
@@ -41,6 +49,8 @@ private:
     // Reading never changes the books.
     std::string Export(const pugi::xml_document& doc) const;
     void ReloadFromFile();
+    // Keeps what changed in the books file, when there is one.
+    void SaveChanges();
 
     mutable std::mutex mutex_;
     std::unique_ptr<Books> books_;

@@ -77,6 +77,12 @@ struct HeldRequest {
     std::string tally{};  // HOST:PORT of the Tally it went to; empty when not recorded
 };
 
+// A journal time ("YYYY-MM-DD HH:MM:SS") as the operator reads a date: DD/MM/YYYY.
+inline std::string SentOnDay(const std::string& time) {
+    if (time.size() < 10) return time;
+    return time.substr(8, 2) + "/" + time.substr(5, 2) + "/" + time.substr(0, 4);
+}
+
 // By identity.
 using HeldRequests = std::unordered_map<std::string, HeldRequest>;
 

@@ -39,6 +39,8 @@ TallyObject ReadObject(pugi::xml_node node) {
     TallyObject object;
     object.tag = node.name();
     AddName(object.names, node.attribute("NAME").value());
+    for (pugi::xml_attribute attribute : node.attributes())
+        object.attributes.emplace(attribute.name(), attribute.value());
     // Names and aliases sit in NAME.LIST, directly or inside LANGUAGENAME.LIST.
     for (pugi::xpath_node name : node.select_nodes(".//NAME.LIST/NAME"))
         AddName(object.names, name.node().child_value());

@@ -17,6 +17,7 @@ struct TallyObject {
     std::string tag;                            // LEDGER, STOCKITEM, COMPANY, VOUCHER ...
     std::vector<std::string> names;             // its name first, then its aliases
     std::map<std::string, std::string> fields;  // each child element that holds only text
+    std::map<std::string, std::string> attributes{};  // REMOTEID, VCHTYPE ...
 };
 
 // How reading one collection ended.

@@ -7,6 +7,7 @@
 #include "tally-sim/simulated_tally.h"
 #include "tally/readback/collection_reader.h"
 #include "tally/readback/company_check.h"
+#include "tally/readback/voucher_reader.h"
 #include "tools/tally_sim/sim_requests.h"
 
 namespace zentrail::sim {
@@ -62,6 +63,48 @@ TEST(TallySimExport, ListsTheMastersOfAKindWithTheirAliasesAndNothingChanges) {
     EXPECT_TRUE(items.objects.empty());
     for (const TallyObject& object : ledgers.objects) EXPECT_EQ(object.tag, "LEDGER");
     EXPECT_EQ(tally.BooksJson(), before) << "reading changed the books";
+}
+
+std::vector<TallyVoucher> VouchersIn(SimulatedTally& tally, const std::string& from,
+                                     const std::string& to) {
+    const CollectionReply reply = Ask(tally, CollectionRequestText(VoucherQuery("", from, to)));
+    EXPECT_EQ(reply.status, CollectionReply::Status::Read) << reply.description;
+    return VouchersOf(reply.objects);
+}
+
+TEST(TallySimExport, ListsTheVouchersOfThePeriodAndWhatWasDoneToThemByHand) {
+    SimulatedTally tally;
+    tally.HandleRequest(rq::Envelope(rq::DemoMasters()));
+    for (const char* number : {"1", "2", "3"})
+        tally.HandleRequest(rq::Envelope(rq::DemoSale(std::string("key-") + number, number)));
+    tally.HandleRequest(rq::Envelope(rq::DemoSale("key-2", "2", "S01_7", true)));
+
+    std::vector<TallyVoucher> vouchers = VouchersIn(tally, "20240401", "20240401");
+    ASSERT_EQ(vouchers.size(), 3U);
+    EXPECT_EQ(vouchers[0].key, "key-1");
+    EXPECT_EQ(vouchers[0].type, "KVZ Sales");
+    EXPECT_EQ(vouchers[0].date, "20240401");
+    EXPECT_EQ(vouchers[0].number, "1");
+    EXPECT_EQ(vouchers[0].party, "Anand Stores_17");
+    EXPECT_DOUBLE_EQ(vouchers[0].amount, -118);  // the party's debit
+    EXPECT_FALSE(vouchers[0].cancelled);
+    EXPECT_TRUE(vouchers[1].cancelled);
+    EXPECT_DOUBLE_EQ(vouchers[1].amount, 0);  // a cancelled voucher keeps no amounts
+    EXPECT_TRUE(VouchersIn(tally, "20240402", "20250331").empty());
+    EXPECT_EQ(VouchersIn(tally, "", "").size(), 3U);  // no period: all of them
+
+    // Restored from a backup taken before the last voucher, and one altered by hand.
+    EXPECT_EQ(tally.ForgetLastVouchers(1), 1U);
+    EXPECT_TRUE(tally.AlterVoucherByHand("1"));
+    EXPECT_FALSE(tally.AlterVoucherByHand("42"));
+    vouchers = VouchersIn(tally, "20240401", "20240401");
+    ASSERT_EQ(vouchers.size(), 2U);
+    EXPECT_DOUBLE_EQ(vouchers[0].amount, -119);
+    EXPECT_EQ(vouchers[1].key, "key-2");
+    // Still balanced: a voucher imported again over it is taken as before.
+    EXPECT_NE(
+        tally.HandleRequest(rq::Envelope(rq::DemoSale("key-1", "1"))).find("<ALTERED>1</ALTERED>"),
+        std::string::npos);
 }
 
 TEST(TallySimExport, AnotherCompanyIsNotOpenAndMalformedRequestsAreUnknown) {
