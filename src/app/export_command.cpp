@@ -19,6 +19,9 @@ void ExportCommand::AddOptions(CLI::App& command) {
                      "start a new transfer journal although earlier exports left run reports or "
                      "logs beside it; documents corrected since they were sent may then be "
                      "doubled in Tally");
+    command.add_flag("--check-masters", checkMasters_,
+                     "send nothing when the documents name masters Tally lacks (exit status 1); "
+                     "without it the export says so and goes on");
     CLI::Option* save = command.add_option(
         "--save-requests", saveRequestsTo_,
         "also write each request, as posted, to DIR/NNNNN-<kind>-<number>.xml; DIR must be new "
@@ -41,6 +44,7 @@ int ExportCommand::Run(TransferScreen& screen, CliProgress& progress, const Stop
     screen.skipUnchanged = skipUnchanged_;
     screen.updateMasters = updateMasters_;
     screen.newJournal = newJournal_;
+    screen.stopOnMissingMasters = checkMasters_;
     screen.Export();
     progress.Finish();
     progress.PrintMessages();

@@ -27,6 +27,7 @@ private:
     bool skipUnchanged_ = false;
     bool updateMasters_ = false;
     bool newJournal_ = false;
+    bool checkMasters_ = false;
     std::string saveRequestsTo_;
     bool noPost_ = false;
 };

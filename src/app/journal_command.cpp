@@ -19,11 +19,14 @@ void JournalCommand::AddOptions(CLI::App& command) {
     command.add_option("--to", to_, "last document day, YYYY-MM-DD");
     command.add_flag("--check", check_,
                      "check the whole journal for damage; exit status 1 when any is found");
+    rebuildCommand_ = command.add_subcommand(rebuild_.Name(), rebuild_.Description());
+    rebuild_.AddOptions(*rebuildCommand_);
 }
 
 int JournalCommand::Execute(const GlobalOptions& global) {
     const std::filesystem::path path = JournalBeside(
         global.configPath.empty() ? ConfigFilePath() : platform::PathFromUtf8(global.configPath));
+    if (rebuildCommand_->parsed()) return rebuild_.Execute(global);
     if (check_) return Check(path);
     if (screenName_.empty()) return Fail("name a screen (" + ScreenList() + "), or --check");
     const MenuEntry* entry = FindScreen(screenName_);

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "app/cli_command.h"
+#include "app/journal_rebuild_command.h"
 
 namespace zentrail::cli {
 
 // journal: prints, as CSV, the last request of every master and document of a screen that the
 // transfer journal holds; with dates, only documents dated within them. With --check, checks the
-// whole journal for damage instead.
+// whole journal for damage instead; `journal rebuild` recreates rows from Tally's vouchers.
 class JournalCommand : public Command {
 public:
     JournalCommand()
@@ -23,6 +24,8 @@ private:
     std::string from_;
     std::string to_;
     bool check_ = false;
+    JournalRebuildCommand rebuild_;
+    CLI::App* rebuildCommand_ = nullptr;
 };
 
 }  // namespace zentrail::cli

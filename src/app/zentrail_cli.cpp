@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check_command.h"
 #include "app/cli_command.h"
 #include "app/export_command.h"
 #include "app/getdata_command.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     commands.push_back(std::make_unique<zentrail::cli::GetDataCommand>());
     commands.push_back(std::make_unique<zentrail::cli::ExportCommand>());
     commands.push_back(std::make_unique<zentrail::cli::PendingCommand>());
+    commands.push_back(std::make_unique<zentrail::cli::CheckCommand>());
     commands.push_back(std::make_unique<zentrail::cli::ReconcileCommand>());
     commands.push_back(std::make_unique<zentrail::cli::JournalCommand>());
 

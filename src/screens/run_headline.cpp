@@ -90,6 +90,8 @@ RunHeadline Headline(const RunCounts& run, const HeadlineWords& words) {
         case RunEnd::ReportNotWritten:
             return {Icon::Critical, "The run report could not be written" +
                                         NotSent(unsent, run.listed, words.documents)};
+        case RunEnd::MastersMissing:
+            return {Icon::Critical, "Nothing was sent: " + run.stopReason};
         case RunEnd::JournalLost:
             return {Icon::Critical,
                     "Nothing was sent: the transfer journal of earlier exports is missing"};

@@ -65,6 +65,7 @@ enum class RunEnd {
     TallyNotAnswering,  // requests in a row failed on the way
     TallyCannotRead,    // Tally could not read requests in a row
     CompanyNotOpen,     // Tally could not select the company
+    MastersMissing,     // the documents name masters Tally lacks: nothing was sent
     FilesNotSaved,      // a request could not be written to its file
     ReportNotWritten,   // the run report could not be written
     JournalLost,        // the journal of earlier exports is missing: nothing was sent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "common/ascii.h"
 #include "common/platform.h"
@@ -366,6 +367,7 @@ void TransferScreen::Export() {
         OpenJournal(sink_->ReachesTally());
         if (definition_.Design().reopensConnection) context_.db.OpenConnection(context_.config);
         CheckTallyRuns();
+        if (sink_->ReachesTally()) CheckMastersBeforeSending();
         ssdbgItem.currentRow = 0;
         ExportSteps();
     } catch (const StopRun&) {
@@ -836,6 +838,100 @@ std::vector<ReconcileEntry> TransferScreen::Reconcile() {
     }
 }
 
+std::vector<TransferScreen::RebuiltRow> TransferScreen::RebuildJournal() {
+    if (context_.journalPath.empty()) throw JournalError("No transfer journal is kept");
+    stop_ = false;
+    // Rebuilding is the way on after a lost journal: the reports it left do not stop it.
+    const bool wasNew = std::exchange(newJournal, true);
+    try {
+        OpenJournal(false);
+    } catch (...) {
+        newJournal = wasNew;
+        throw;
+    }
+    newJournal = wasNew;
+    VoucherReadBack read =
+        ReadVouchers(context_.tally, context_.TallyUrl(), context_.config.strCompany,
+                     TallyDateOf(dtpFrom), TallyDateOf(dtpTo), &stop_, context_.RequestEncoding());
+    if (read.status != CollectionReply::Status::Read) {
+        journal_.reset();
+        throw ReadBackError("The vouchers could not be read from Tally at " +
+                            context_.config.TallyAddress() + ": " +
+                            CollectionStatusText(read.status) +
+                            (read.description.empty() ? "" : " (" + read.description + ")"));
+    }
+    // Tally's vouchers by type, date and number, as Tally compares them.
+    const auto matchKey = [](const TallyVoucher& v) {
+        return ascii::Lower(v.type) + "\n" + v.date + "\n" + v.number;
+    };
+    std::unordered_map<std::string, std::vector<size_t>> byMatch;
+    for (size_t at = 0; at < read.vouchers.size(); ++at)
+        byMatch[matchKey(read.vouchers[at])].push_back(at);
+    std::vector<bool> matched(read.vouchers.size(), false);
+    std::set<std::string> typesOfScreen;
+    std::vector<RebuiltRow> rows;
+    try {
+        journal_->BeginRun(definition_.Design().name, dtpFrom.QueryText(), dtpTo.QueryText(),
+                           scope_);
+        WalkDocuments(false, [&](DocumentPipeline& documents) {
+            for (size_t row = 0; row < ssdbgItem.RowCount(); ++row) {
+                const BuiltDocument built = documents.Next();
+                if (built.kind != BuiltDocument::Kind::Send || built.master) continue;
+                const std::string identity = built.document.identity.empty()
+                                                 ? built.document.number
+                                                 : built.document.identity;
+                for (const TallyVoucher& voucher : VouchersOfRequest(built.request)) {
+                    typesOfScreen.insert(ascii::Lower(voucher.type));
+                    RebuiltRow rebuilt{built.document, "", ""};
+                    const auto found = byMatch.find(matchKey(voucher));
+                    if (found == byMatch.end()) {
+                        rebuilt.result = "not in Tally";
+                    } else if (found->second.size() > 1) {
+                        rebuilt.result = "several vouchers in Tally have its number, date and type";
+                        for (size_t at : found->second) matched[at] = true;
+                    } else {
+                        const TallyVoucher& held = read.vouchers[found->second.front()];
+                        matched[found->second.front()] = true;
+                        rebuilt.key = held.key;
+                        if (heldDocuments_.count(identity)) {
+                            rebuilt.result = "already in the journal";
+                        } else {
+                            std::string key = held.key;
+                            const int64_t sequence = journal_->Sending(
+                                {.runId = 0,
+                                 .screen = definition_.Design().name,
+                                 .kind = "document",
+                                 .identity = identity,
+                                 .number = built.document.number,
+                                 .date = JournalDate(built.document.date),
+                                 .key = XmlEscape(key)});
+                            journal_->Complete(sequence, Outcome::Accepted,
+                                               "rebuilt from the voucher Tally holds", {});
+                            rebuilt.result = "rebuilt";
+                        }
+                    }
+                    rows.push_back(std::move(rebuilt));
+                }
+            }
+        });
+        for (size_t at = 0; at < read.vouchers.size(); ++at) {
+            const TallyVoucher& voucher = read.vouchers[at];
+            if (matched[at] || !typesOfScreen.count(ascii::Lower(voucher.type))) continue;
+            DocumentRef ref;
+            ref.number = voucher.number;
+            ref.date = voucher.date;
+            ref.party = voucher.party;
+            rows.push_back({ref, "in Tally, matched to no listed document", voucher.key});
+        }
+        journal_->EndRun();
+    } catch (...) {
+        journal_.reset();
+        throw;
+    }
+    journal_.reset();
+    return rows;
+}
+
 void TransferScreen::WalkDocuments(bool masters,
                                    const std::function<void(DocumentPipeline&)>& walk) {
     const DateRange dates = Dates();
@@ -863,6 +959,85 @@ void TransferScreen::WalkDocuments(bool masters,
         ReadVouchersInTally();
     }
     walk(documents);
+}
+
+std::vector<MissingMasters> TransferScreen::CheckMasters() {
+    stop_ = false;
+    try {
+        return FindMissingMasters();
+    } catch (const StopRun&) {
+        throw ReadBackError("The check of the masters was stopped");
+    }
+}
+
+void TransferScreen::CheckMastersBeforeSending() {
+    std::vector<MissingMasters> missing;
+    try {
+        missing = FindMissingMasters();
+    } catch (const ReadBackError& e) {
+        AppendLog(LogRecord::Kind::Warning, std::string(e.what()) + "; the export goes on");
+        return;
+    }
+    if (missing.empty()) return;
+    const std::string& documents = definition_.Design().documents;
+    std::string told;
+    for (const MissingMasters& kind : missing) {
+        const std::string text = MissingMastersText(kind, documents);
+        told += (told.empty() ? "" : "; ") + text;
+        if (!stopOnMissingMasters) AppendLog(LogRecord::Kind::Warning, text);
+    }
+    if (stopOnMissingMasters) {
+        runEnd_ = RunEnd::MastersMissing;
+        stopReason_ = told;
+        throw StopRun{};
+    }
+    AppendLog(LogRecord::Kind::Warning,
+              "The export goes on: Tally refuses the " + documents + " that name them");
+}
+
+std::vector<MissingMasters> TransferScreen::FindMissingMasters() {
+    const std::string& company = context_.config.strCompany;
+    NamesByKind inTally;
+    for (NamedKind kind : kNamedKinds) {
+        const CollectionReply reply =
+            ReadCollection(context_.tally, context_.TallyUrl(), MasterNamesQuery(kind, company),
+                           &stop_, context_.RequestEncoding());
+        if (reply.status == CollectionReply::Status::Stopped) {
+            StopBy();
+            throw StopRun{};
+        }
+        if (reply.status != CollectionReply::Status::Read)
+            throw ReadBackError(std::string("The ") + NamedKindPlural(kind) +
+                                " Tally holds could not be read (" +
+                                CollectionStatusText(reply.status) +
+                                (reply.description.empty() ? "" : ": " + reply.description) +
+                                ")");
+        for (const TallyObject& object : reply.objects)
+            for (const std::string& name : object.names) AddName(inTally, kind, name);
+    }
+    MastersCheck check(std::move(inTally));
+    // What the run's own masters create, built as they will be sent.
+    for (const MasterStep& step : definition_.Masters(context_, Dates())) {
+        if (step.query.empty()) {
+            check.AddMasters(ImportRequest(context_, step.payload(nullptr)));
+            continue;
+        }
+        for (Recordset rs = context_.db.Open(step.query); !rs.Eof(); rs.MoveNext())
+            check.AddMasters(ImportRequest(context_, step.payload(&rs)));
+    }
+    WalkDocuments(false, [&](DocumentPipeline& documents) {
+        for (size_t row = 0; row < ssdbgItem.RowCount(); ++row) {
+            // The operator's Stop, not the observer's between-requests question: no request
+            // has gone yet.
+            if (stop_.load()) {
+                StopBy();
+                throw StopRun{};
+            }
+            const BuiltDocument built = documents.Next();
+            if (built.kind == BuiltDocument::Kind::Send) check.AddDocument(built.request);
+        }
+    });
+    return check.Missing();
 }
 
 void TransferScreen::ReadVouchersInTally() {

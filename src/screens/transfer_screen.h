@@ -15,6 +15,7 @@
 #include "screens/calendar_date.h"
 #include "screens/document_pipeline.h"
 #include "screens/journal/transfer_journal.h"
+#include "screens/masters_check.h"
 #include "screens/reconciliation.h"
 #include "screens/run_record.h"
 #include "screens/screen_context.h"
@@ -97,6 +98,27 @@ public:
     // nothing is sent. Throws on an error of the source or the journal.
     std::vector<PendingDocument> PendingDocuments();
 
+    // The masters the listed documents name that Tally lacks, by kind, after what the run's own
+    // masters create: Tally's names are read, masters and documents built, nothing is sent.
+    // Throws ReadBackError when Tally cannot be read (or the check was stopped), and on an error
+    // of the source.
+    std::vector<MissingMasters> CheckMasters();
+    // An export whose documents name masters Tally lacks sends nothing (RunEnd::MastersMissing);
+    // otherwise it says so and goes on.
+    bool stopOnMissingMasters = false;
+
+    // What rebuilding the journal made of one listed document or voucher.
+    struct RebuiltRow {
+        DocumentRef document;
+        std::string result;  // "rebuilt", "already in the journal", "not in Tally" ...
+        std::string key;     // the voucher key Tally holds it under
+    };
+    // Recreates the journal rows of the listed documents from the vouchers Tally holds in their
+    // dates: a document whose number, date and voucher type match one voucher of Tally gets
+    // that voucher's key, as taken in by Tally. Rows the journal holds stay. Tally is only
+    // read. Throws ReadBackError, JournalError, and on an error of the source.
+    std::vector<RebuiltRow> RebuildJournal();
+
     // Compares the listed documents with the vouchers Tally holds in their dates and with the
     // journal: each is built, nothing is sent, Tally is only read. Throws ReadBackError when
     // Tally cannot be read, and on an error of the source or the journal.
@@ -176,6 +198,11 @@ private:
     // Asks Tally whether it runs before the first request; ends the run when nothing listens.
     void CheckTallyRuns();
     void CheckCompanyOpen(const CompanyCheck& check);
+    // Before the first request: tells the masters the documents name that Tally lacks, and
+    // ends the run there when asked to.
+    void CheckMastersBeforeSending();
+    // Throws StopRun when stopped.
+    std::vector<MissingMasters> FindMissingMasters();
     // The export: masters, then the documents built ahead on the pipeline.
     void ExportSteps();
     // Builds the listed documents ahead on a pipeline that `walk` takes them from; with

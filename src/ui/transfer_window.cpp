@@ -265,6 +265,8 @@ void TransferWindow::OnExport() {
     if (Running() || !cmdExport->isEnabled()) return;
     screen_->skipUnchanged = chkSkipUnchanged->isChecked();
     screen_->updateMasters = chkUpdateMasters->isChecked();
+    // The operator decides whether to export when Tally lacks masters the documents name.
+    screen_->stopOnMissingMasters = true;
     Start(Run::Export);
 }
 
@@ -351,6 +353,11 @@ void TransferWindow::FinishRun() {
         screen_->newJournal = false;  // asked for one export at a time
         if (std::exchange(newJournalWanted_, false)) {
             screen_->newJournal = true;
+            Start(Run::Export);
+            return;
+        }
+        if (std::exchange(missingMastersAccepted_, false)) {
+            screen_->stopOnMissingMasters = false;
             Start(Run::Export);
             return;
         }
@@ -459,6 +466,13 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
             found + "\n\n" + Text(message.text) +
                 "\n\nStart a new transfer journal and export? Documents corrected since they "
                 "were sent may then get a second voucher in Tally.");
+        return;
+    }
+    if (message.closesRun && run.end == zentrail::RunEnd::MastersMissing && !closeWhenDone_) {
+        missingMastersAccepted_ = MessageBox::Question(
+            this, Text(message.title),
+            Text(message.text) +
+                "\n\nExport anyway? Tally refuses the documents that name masters it lacks.");
         return;
     }
     if (message.reportPath.empty()) {

@@ -122,6 +122,7 @@ private:
     bool ranOnce_ = false;
     bool programEnding_ = false;     // messages are logged, not shown in boxes
     bool newJournalWanted_ = false;  // the operator answered Yes to starting a new journal
+    bool missingMastersAccepted_ = false;  // Yes to exporting although Tally lacks masters
     bool gridChanged_ = false;       // since the view last read the grid
     // The Stop/Cancel button went down while a run went on: its click is a Stop, also when the
     // run has ended before the button came up, and must not reset the window.

@@ -183,10 +183,10 @@ TEST_F(ZentrailCli, SavedRequestsAreExactlyThoseAPostingRunSends) {
         EXPECT_EQ(posted.status, 0) << encoding << "\n" << posted.out;
 
         std::vector<std::string> sent = FileContents(dir / "posted");
-        // The posting run first reads which companies Tally has open: a read, not a request to
-        // save.
+        // The posting run first reads which companies Tally has open, then the names Tally
+        // holds of the five kinds of master a voucher names: reads, not requests to save.
         const size_t reads = std::erase_if(sent, testing::ReadsTallyBack);
-        EXPECT_EQ(reads, 1u) << encoding;
+        EXPECT_EQ(reads, 6u) << encoding;
         ASSERT_GT(sent.size(), 20u) << encoding;
         EXPECT_NE(saved.out.find("\nRequests saved: " + std::to_string(sent.size()) + " files in " +
                                  (dir / "saved").string() + "\n"),
@@ -484,11 +484,11 @@ TEST_F(ZentrailCli, TheJournalTellsWhatTallyHolds) {
     EXPECT_LT(inApril, pending);
 
     // The invoice sent with a difference is no clean acceptance: it goes again, keeps its
-    // difference, and the run is not clean. The first invoice that could be skipped goes too,
-    // and Tally's answer that it holds it lets the others be skipped.
+    // difference, and the run is not clean. Every other invoice is skipped, since Tally's
+    // vouchers, read back, show each under its key.
     CommandResult skipping = RunCli("--config " + config + " export" + range + " --skip-unchanged");
     EXPECT_EQ(skipping.status, 1) << skipping.out;
-    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending - 2) + "\n"),
+    EXPECT_NE(skipping.out.find("\nSkipped: " + std::to_string(pending - 1) + "\n"),
               std::string::npos)
         << skipping.out;
     EXPECT_NE(skipping.out.find("\nre-sent (accepted "), std::string::npos);

@@ -81,5 +81,70 @@ TEST_F(ReconcileEndToEnd, ARestoredTallyIsToldAndRefilledWithoutDoubles) {
     EXPECT_EQ(by["in Tally as in the source"].size(), before.size() - 1);
 }
 
+// The journal lost: the export refuses to go on without it, `journal rebuild` recreates its rows
+// from Tally's vouchers, and a renamed party then alters its voucher instead of doubling it.
+TEST_F(ReconcileEndToEnd, AJournalRebuiltFromTallyKeepsEveryVoucherOne) {
+    TallySimProcess tally({"--company", kCompany});
+    Run<ItemScreen>(tally.Port(), journal_);
+    auto first = Run<SalesScreen>(tally.Port(), journal_);
+    const std::map<std::string, int> before = VouchersByNumber(tally.Books());
+    ASSERT_GT(before.size(), 10U);
+    std::filesystem::remove(journal_);
+
+    auto refused = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_EQ(refused->LastRun().end, RunEnd::JournalLost);
+    std::vector<TransferScreen::RebuiltRow> rows =
+        Listed<SalesScreen>(tally.Port(), journal_)->RebuildJournal();
+    std::map<std::string, size_t> results;
+    for (const auto& row : rows) ++results[row.result];
+    // Every invoice Tally holds is matched; the demo's invoices Tally refused are told.
+    EXPECT_EQ(results["rebuilt"], before.size());
+    EXPECT_EQ(results["rebuilt"] + results["not in Tally"], rows.size());
+    // Run again, it finds its own rows.
+    rows = Listed<SalesScreen>(tally.Port(), journal_)->RebuildJournal();
+    results.clear();
+    for (const auto& row : rows) ++results[row.result];
+    EXPECT_EQ(results["already in the journal"], before.size());
+
+    Execute(demo_->Path(),
+            "UPDATE Retailer SET RtrName = RtrName || ' Traders' WHERE RtrId = "
+            "(SELECT RtrId FROM SalesInvoice WHERE SalInvNo = 'SIN0000002');");
+    ledgerId_ = false;
+    auto renamed = Run<SalesScreen>(tally.Port(), journal_);
+    EXPECT_NE(renamed->LastRun().end, RunEnd::JournalLost) << renamed->LogText();
+    EXPECT_EQ(VouchersByNumber(tally.Books()), before) << renamed->LogText();
+    EXPECT_EQ(renamed->LastRun().documents.newVouchers, 0);
+}
+
+// Sales before Item: the stock items the invoices name are told once, grouped; asked to, the
+// export sends nothing; otherwise it goes on and says so.
+TEST_F(ReconcileEndToEnd, MastersTallyLacksAreToldBeforeTheFirstRequest) {
+    TallySimProcess tally({"--company", kCompany});
+    auto sales = Listed<SalesScreen>(tally.Port(), journal_);
+    const std::vector<MissingMasters> missing = sales->CheckMasters();
+    ASSERT_FALSE(missing.empty());
+    EXPECT_EQ(missing.front().kind, NamedKind::StockItem);
+    EXPECT_EQ(missing.front().documents, sales->ssdbgItem.RowCount());
+    const std::string told = MissingMastersText(missing.front(), "invoices");
+    EXPECT_TRUE(told.starts_with(std::to_string(sales->ssdbgItem.RowCount()) + " invoices need " +
+                                 std::to_string(missing.front().names.size()) +
+                                 " stock items Tally lacks (e.g. '" + missing.front().names[0] +
+                                 "'): transfer Item first"))
+        << told;
+    // Party ledgers and voucher types come with the screen's own masters: not missing.
+    for (const MissingMasters& kind : missing) EXPECT_NE(kind.kind, NamedKind::Ledger);
+
+    sales->stopOnMissingMasters = true;
+    sales->Export();
+    EXPECT_EQ(sales->LastRun().end, RunEnd::MastersMissing);
+    EXPECT_TRUE(tally.Books()["vouchers"].empty());
+    EXPECT_TRUE(sales->LastHeadline().starts_with("Nothing was sent: " + told))
+        << sales->LastHeadline();
+
+    Run<ItemScreen>(tally.Port(), journal_);
+    sales = Listed<SalesScreen>(tally.Port(), journal_);
+    EXPECT_TRUE(sales->CheckMasters().empty());
+}
+
 }  // namespace
 }  // namespace zentrail
