@@ -29,8 +29,9 @@ int JournalRebuildCommand::Run(TransferScreen& screen, CliProgress&, const StopO
     if (!PrintLinesUntilStopped(std::cout, rows.size() + 1, line, stop))
         return Stopped("journal rebuild");
     const auto count = [&rows](const char* result) {
-        return std::count_if(rows.begin(), rows.end(),
-                             [&](const TransferScreen::RebuiltRow& r) { return r.result == result; });
+        return std::count_if(rows.begin(), rows.end(), [&](const TransferScreen::RebuiltRow& r) {
+            return r.result == result;
+        });
     };
     const long rebuilt = count("rebuilt"), kept = count("already in the journal");
     const long unmatched = static_cast<long>(rows.size()) - rebuilt - kept;

@@ -1,6 +1,5 @@
 #include "app/reconcile_command.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "app/csv_output.h"
@@ -21,17 +20,11 @@ int ReconcileCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSign
         return kExitProblems;
     }
     const auto line = [&entries](size_t at) {
-        if (at == 0)
-            return CsvLine({"number or name", "date", "party", "agreement", "detail", "key"}, true);
-        const ReconcileEntry& entry = entries[at - 1];
-        return CsvLine({entry.document.number, entry.document.date, entry.document.party,
-                        AgreementText(entry.agreement), entry.detail, entry.key});
+        return ReconcileCsvLine(at == 0 ? nullptr : &entries[at - 1]);
     };
     if (!PrintLinesUntilStopped(std::cout, entries.size() + 1, line, stop))
         return Stopped("reconcile");
-    const bool agree = std::all_of(entries.begin(), entries.end(), [](const ReconcileEntry& e) {
-        return e.agreement == Agreement::Agrees;
-    });
+    const bool agree = AllAgree(entries);
     std::cerr << (agree ? "Tally and the source agree: " : "Tally and the source differ: ")
               << Reconciliation::Summary(entries) << "\n";
     return agree ? kExitClean : kExitProblems;

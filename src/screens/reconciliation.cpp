@@ -1,8 +1,10 @@
 #include "screens/reconciliation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/ascii.h"
+#include "common/csv.h"
 #include "tally/vouchers/voucher_lines.h"
 
 namespace zentrail {
@@ -150,6 +152,25 @@ std::string Reconciliation::Summary(const std::vector<ReconcileEntry>& entries) 
         separator = ", ";
     }
     return text;
+}
+
+std::string ReconcileCsvLine(const ReconcileEntry* entry) {
+    if (entry == nullptr)
+        return std::string(kCsvByteOrderMark) + "number or name,date,party,agreement,detail,key";
+    std::string line;
+    for (std::string_view field :
+         {std::string_view(entry->document.number), std::string_view(entry->document.date),
+          std::string_view(entry->document.party),
+          std::string_view(AgreementText(entry->agreement)), std::string_view(entry->detail),
+          std::string_view(entry->key)})
+        line += (line.empty() ? "" : ",") + CsvField(field);
+    return line;
+}
+
+bool AllAgree(const std::vector<ReconcileEntry>& entries) {
+    return std::all_of(entries.begin(), entries.end(), [](const ReconcileEntry& entry) {
+        return entry.agreement == Agreement::Agrees;
+    });
 }
 
 }  // namespace zentrail

@@ -74,4 +74,11 @@ private:
     std::vector<ReconcileEntry> entries_;
 };
 
+// The reconcile as CSV, as the command line prints it and the window saves it: the field names
+// (after the byte order mark) for none, else one line an entry; without the line end.
+std::string ReconcileCsvLine(const ReconcileEntry* entry);
+
+// Whether Tally and the source agree on every entry.
+bool AllAgree(const std::vector<ReconcileEntry>& entries);
+
 }  // namespace zentrail

@@ -830,7 +830,16 @@ std::vector<ReconcileEntry> TransferScreen::Reconcile() {
         });
         journal_.reset();
         std::vector<ReconcileEntry> entries = reconciliation.Finish();
-        AppendLog(LogRecord::Kind::Info, "Reconcile: " + Reconciliation::Summary(entries));
+        for (const ReconcileEntry& entry : entries)
+            if (entry.agreement != Agreement::Agrees)
+                AppendLog(LogRecord::Kind::Warning,
+                          entry.document.number + ": " + AgreementText(entry.agreement) +
+                              (entry.detail.empty() ? "" : " (" + entry.detail + ")"),
+                          entry.document.number);
+        AppendLog(AllAgree(entries) ? LogRecord::Kind::Info : LogRecord::Kind::Warning,
+                  std::string(AllAgree(entries) ? "Tally and the source agree: "
+                                                : "Tally and the source differ: ") +
+                      Reconciliation::Summary(entries));
         return entries;
     } catch (...) {
         journal_.reset();
@@ -897,14 +906,14 @@ std::vector<TransferScreen::RebuiltRow> TransferScreen::RebuildJournal() {
                             rebuilt.result = "already in the journal";
                         } else {
                             std::string key = held.key;
-                            const int64_t sequence = journal_->Sending(
-                                {.runId = 0,
-                                 .screen = definition_.Design().name,
-                                 .kind = "document",
-                                 .identity = identity,
-                                 .number = built.document.number,
-                                 .date = JournalDate(built.document.date),
-                                 .key = XmlEscape(key)});
+                            const int64_t sequence =
+                                journal_->Sending({.runId = 0,
+                                                   .screen = definition_.Design().name,
+                                                   .kind = "document",
+                                                   .identity = identity,
+                                                   .number = built.document.number,
+                                                   .date = JournalDate(built.document.date),
+                                                   .key = XmlEscape(key)});
                             journal_->Complete(sequence, Outcome::Accepted,
                                                "rebuilt from the voucher Tally holds", {});
                             rebuilt.result = "rebuilt";
@@ -930,6 +939,24 @@ std::vector<TransferScreen::RebuiltRow> TransferScreen::RebuildJournal() {
     }
     journal_.reset();
     return rows;
+}
+
+std::filesystem::path TransferScreen::SaveReconcileReport(
+    const std::vector<ReconcileEntry>& entries) const {
+    const std::filesystem::path runs = context_.reportFolder / "runs";
+    std::error_code error;
+    std::filesystem::create_directories(runs, error);
+    const std::filesystem::path path = runs / ("reconcile-" + definition_.Design().name + "-" +
+                                               platform::LocalTimestamp() + ".csv");
+    std::string text = ReconcileCsvLine(nullptr) + "\n";
+    for (const ReconcileEntry& entry : entries) text += ReconcileCsvLine(&entry) + "\n";
+    // Written as bytes, the same on every system; never over another file.
+    std::FILE* file = platform::CreateNewFile(path);
+    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != nullptr) written = std::fclose(file) == 0 && written;
+    if (!written)
+        throw std::runtime_error("cannot write the reconcile report " + platform::PathText(path));
+    return path;
 }
 
 void TransferScreen::WalkDocuments(bool masters,
@@ -1010,8 +1037,7 @@ std::vector<MissingMasters> TransferScreen::FindMissingMasters() {
             throw ReadBackError(std::string("The ") + NamedKindPlural(kind) +
                                 " Tally holds could not be read (" +
                                 CollectionStatusText(reply.status) +
-                                (reply.description.empty() ? "" : ": " + reply.description) +
-                                ")");
+                                (reply.description.empty() ? "" : ": " + reply.description) + ")");
         for (const TallyObject& object : reply.objects)
             for (const std::string& name : object.names) AddName(inTally, kind, name);
     }

@@ -123,6 +123,9 @@ public:
     // journal: each is built, nothing is sent, Tally is only read. Throws ReadBackError when
     // Tally cannot be read, and on an error of the source or the journal.
     std::vector<ReconcileEntry> Reconcile();
+    // Writes `entries` as CSV to a new file "reconcile-SCREEN-TIME.csv" in the runs folder and
+    // gives its path. Throws std::runtime_error when it cannot be written.
+    std::filesystem::path SaveReconcileReport(const std::vector<ReconcileEntry>& entries) const;
 
     const Progress& CurrentProgress() const { return progress_; }
     const std::vector<LogRecord>& Log() const { return log_; }

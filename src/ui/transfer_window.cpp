@@ -20,6 +20,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/platform.h"
 #include "ui/date_field.h"
 #include "ui/grid_delegate.h"
 #include "ui/grid_model.h"
@@ -208,6 +209,11 @@ void TransferWindow::BuildControls() {
     buttons->setContentsMargins(0, 0, 0, 0);
     cmdGetData = Button("&Get Data", panel);
     cmdExport = Button("E&xport", panel);
+    reconcileButton = Button("&Reconcile", panel);
+    reconcileButton->setObjectName("reconcileButton");
+    reconcileButton->setToolTip(
+        "Compare the listed documents with the vouchers Tally holds in their dates; nothing is "
+        "sent");
     cmdCancel = Button("&Cancel", panel);
     cmdExit = Button("&Exit", panel);
     // Off by default: every listed document is sent, as the operator listed it.
@@ -222,11 +228,13 @@ void TransferWindow::BuildControls() {
         "alterations, so that Tally takes the new details");
     buttons->addWidget(chkUpdateMasters);
     buttons->addStretch();
-    for (QPushButton* b : {cmdGetData, cmdExport, cmdCancel, cmdExit}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdGetData, cmdExport, reconcileButton, cmdCancel, cmdExit})
+        buttons->addWidget(b);
     layout->addWidget(panel);
 
     connect(cmdGetData, &QPushButton::clicked, this, &TransferWindow::OnGetData);
     connect(cmdExport, &QPushButton::clicked, this, &TransferWindow::OnExport);
+    connect(reconcileButton, &QPushButton::clicked, this, &TransferWindow::OnReconcile);
     connect(cmdCancel, &QPushButton::pressed, this, [this] { pressedAsStop_ = Running(); });
     connect(cmdCancel, &QPushButton::clicked, this, &TransferWindow::OnCancel);
     connect(cmdExit, &QPushButton::clicked, this, &TransferWindow::OnExit);
@@ -270,6 +278,33 @@ void TransferWindow::OnExport() {
     Start(Run::Export);
 }
 
+void TransferWindow::OnReconcile() {
+    if (Running() || !reconcileButton->isEnabled()) return;
+    Start(Run::Reconcile);
+}
+
+zentrail::ScreenMessage TransferWindow::ReconcileMessage() {
+    ScreenMessage message;
+    message.title = "Reconcile";
+    if (!reconcileError_.empty()) {
+        message.icon = ScreenMessage::Icon::Critical;
+        message.text = reconcileError_;
+        return message;
+    }
+    const bool agree = zentrail::AllAgree(reconciled_);
+    message.icon = agree ? ScreenMessage::Icon::Information : ScreenMessage::Icon::Warning;
+    message.text =
+        std::string(agree ? "Tally and the source agree: " : "Tally and the source differ: ") +
+        zentrail::Reconciliation::Summary(reconciled_);
+    try {
+        message.reportPath = platform::PathText(screen_->SaveReconcileReport(reconciled_));
+        message.text += "\nReport: " + message.reportPath;
+    } catch (const std::exception& e) {
+        message.text += std::string("\n") + e.what();
+    }
+    return message;
+}
+
 void TransferWindow::OnCancel() {
     const bool asStop = std::exchange(pressedAsStop_, false);
     if (Running()) {
@@ -305,20 +340,32 @@ void TransferWindow::Start(Run run) {
     // Each run's lines start under one naming the time, the screen and the run.
     LogRecord start;
     start.time = std::chrono::system_clock::now();
-    start.text =
-        (QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss") + " " +
-         (run == Run::GetData ? "Get Data" : "Export") + " (" + Text(screen_->design().name) + ")")
-            .toStdString();
+    start.text = (QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss") + " " +
+                  (run == Run::GetData  ? "Get Data"
+                   : run == Run::Export ? "Export"
+                                        : "Reconcile") +
+                  " (" + Text(screen_->design().name) + ")")
+                     .toStdString();
     logModel_->Append({std::move(start)});
     // Get Data rebuilds the grid: nothing shows it until the run is over. An export only reads
     // the rows, so they stay on show.
     if (run == Run::GetData) gridModel_->Show(nullptr);
     zentrail::TransferScreen* screen = screen_.get();
-    worker_ = QThread::create([screen, run] {
-        if (run == Run::GetData)
+    reconciled_.clear();
+    reconcileError_.clear();
+    worker_ = QThread::create([this, screen, run] {
+        if (run == Run::GetData) {
             screen->GetData();
-        else
+        } else if (run == Run::Export) {
             screen->Export();
+        } else {
+            // Only read: what it found, or why it could not, is shown when it is over.
+            try {
+                reconciled_ = screen->Reconcile();
+            } catch (const std::exception& e) {
+                reconcileError_ = e.what();
+            }
+        }
     });
     connect(worker_, &QThread::finished, this, &TransferWindow::OnWorkerDone);
     ShowRunning(true);
@@ -334,8 +381,10 @@ void TransferWindow::OnWorkerDone() {
     if (running_ == Run::GetData) {
         if (!screen_->GetDataFailed()) listedFor_ = asked_;
         gridChanged_ = true;
-    } else {
+    } else if (running_ == Run::Export) {
         lblRunStatus->setText(RunStatus(screen_->LastRun()));
+    } else {
+        messages_.push_back(ReconcileMessage());
     }
     ShowRunning(false);
     // The grid is shown once, with whatever else the run left to show; its messages wait for
@@ -374,10 +423,11 @@ void TransferWindow::ShowGrid() {
 }
 
 void TransferWindow::ShowRunning(bool running) {
-    for (QWidget* w : {static_cast<QWidget*>(cmdGetData), static_cast<QWidget*>(cmdExport),
-                       static_cast<QWidget*>(cmdExit), static_cast<QWidget*>(dtpFrom),
-                       static_cast<QWidget*>(dtpTo), static_cast<QWidget*>(chkSkipUnchanged),
-                       static_cast<QWidget*>(chkUpdateMasters)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdGetData), static_cast<QWidget*>(cmdExport),
+          static_cast<QWidget*>(reconcileButton), static_cast<QWidget*>(cmdExit),
+          static_cast<QWidget*>(dtpFrom), static_cast<QWidget*>(dtpTo),
+          static_cast<QWidget*>(chkSkipUnchanged), static_cast<QWidget*>(chkUpdateMasters)})
         w->setEnabled(!running);
     UpdateExport();
     cmdCancel->setText(running ? "&Stop" : "&Cancel");
@@ -391,6 +441,7 @@ void TransferWindow::UpdateExport() {
         !screen_->design().hasDates ||
         (listedFor_ && listedFor_->first == dtpFrom->date() && listedFor_->second == dtpTo->date());
     cmdExport->setEnabled(!Running() && listedFor_ && datesAgree && gridModel_->rowCount() > 0);
+    reconcileButton->setEnabled(cmdExport->isEnabled());
     lblListing->setVisible(screen_->design().hasDates && listedFor_ && !datesAgree);
 }
 

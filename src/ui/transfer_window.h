@@ -57,6 +57,7 @@ public:
     QLabel* lblListing = nullptr;  // says when the dates are no longer those of the listing
     QPushButton* cmdGetData = nullptr;
     QPushButton* cmdExport = nullptr;
+    QPushButton* reconcileButton = nullptr;  // the listing against what Tally holds
     QCheckBox* chkSkipUnchanged = nullptr;
     QCheckBox* chkUpdateMasters = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -82,10 +83,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Run { GetData, Export };
+    enum class Run { GetData, Export, Reconcile };
     void BuildControls();
     void OnGetData();
     void OnExport();
+    void OnReconcile();
+    // The reconcile's outcome as the run's message, its report saved.
+    zentrail::ScreenMessage ReconcileMessage();
     void OnCancel();
     void OnExit();
     void Start(Run run);
@@ -120,16 +124,19 @@ private:
     bool asking_ = false;
     bool closeRequested_ = false;
     bool ranOnce_ = false;
-    bool programEnding_ = false;     // messages are logged, not shown in boxes
-    bool newJournalWanted_ = false;  // the operator answered Yes to starting a new journal
+    bool programEnding_ = false;           // messages are logged, not shown in boxes
+    bool newJournalWanted_ = false;        // the operator answered Yes to starting a new journal
     bool missingMastersAccepted_ = false;  // Yes to exporting although Tally lacks masters
-    bool gridChanged_ = false;       // since the view last read the grid
+    bool gridChanged_ = false;             // since the view last read the grid
     // The Stop/Cancel button went down while a run went on: its click is a Stop, also when the
     // run has ended before the button came up, and must not reset the window.
     bool pressedAsStop_ = false;
     std::pair<QDate, QDate> asked_;                     // the dates of the Get Data under way
     std::optional<std::pair<QDate, QDate>> listedFor_;  // the dates of the listing on show
     std::vector<zentrail::ScreenMessage> messages_;     // held until the run is over
+    // What the last reconcile found, or why it could not; written by its worker only.
+    std::vector<zentrail::ReconcileEntry> reconciled_;
+    std::string reconcileError_;
 };
 
 }  // namespace zentrail::ui

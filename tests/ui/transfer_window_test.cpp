@@ -432,6 +432,54 @@ private slots:
         QCOMPARE(sim.Books()["masters"].size(), stockItems);
     }
 
+    // Sales before Item: the export asks whether to go on without the stock items Tally lacks
+    // (No sends nothing); with the items in Tally it goes, and Reconcile then reads Tally back.
+    void missingMastersAreAskedAboutAndReconcileReadsTallyBack() {
+        TallySimProcess sim({"--company", zentrail::testing::kDemoCompany});
+        DemoProgram program(*demo_, sim.Port());
+        auto sales = OpenWindow(program, "sales");
+        QVERIFY(!sales->reconcileButton->isEnabled());
+        QVERIFY(zentrail::testing::ListDemoRange(*sales) > 0);
+        QVERIFY(sales->reconcileButton->isEnabled());
+        MessageBox::SetNextAnswer(QMessageBox::No);
+        QVERIFY(RunAndWait(*sales, sales->cmdExport));
+        QCOMPARE(sales->Screen().LastRun().end, zentrail::RunEnd::MastersMissing);
+        QCOMPARE(shown_.Boxes().size(), size_t{1});
+        QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Question);
+        const QString asked = shown_.Boxes()[0].text;
+        QVERIFY2(asked.startsWith("Nothing was sent: ") && asked.contains(" invoices need ") &&
+                     asked.contains(" stock items Tally lacks (e.g. '") &&
+                     asked.contains("'): transfer Item first") &&
+                     asked.endsWith("Export anyway? Tally refuses the documents that name "
+                                    "masters it lacks."),
+                 qPrintable(asked));
+        QVERIFY(sim.Books()["vouchers"].empty());
+
+        auto items = OpenWindow(program, "item");
+        QVERIFY(RunAndWait(*items, items->cmdGetData));
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
+        QVERIFY(RunAndWait(*items, items->cmdExport));
+        shown_.Clear();
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
+        QVERIFY(RunAndWait(*sales, sales->cmdExport));
+        QCOMPARE(sales->Screen().LastRun().end, zentrail::RunEnd::Completed);
+        const size_t vouchers = sim.Books()["vouchers"].size();
+        QVERIFY(vouchers > 0);
+
+        shown_.Clear();
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
+        QVERIFY(RunAndWait(*sales, sales->reconcileButton));
+        QCOMPARE(shown_.Boxes().size(), size_t{1});
+        const QString found = shown_.Boxes()[0].text;
+        QVERIFY2(found.startsWith("Tally and the source agree: " + QString::number(vouchers) +
+                                  " compared: " + QString::number(vouchers) +
+                                  " in Tally as in the source\nReport: "),
+                 qPrintable(found));
+        const QString report = found.mid(found.indexOf("Report: ") + 8);
+        QVERIFY2(QFile::exists(report), qPrintable(report));
+        QCOMPARE(sim.Books()["vouchers"].size(), vouchers);
+    }
+
     // Stop held down while the run ends: the click that follows is no reset of the window.
     void aStopThatComesAsTheRunEndsKeepsItsResults() {
         TallySimProcess sim({"--company", zentrail::testing::kDemoCompany, "--delay-ms", "20"});

@@ -90,8 +90,7 @@ bool HasName(const NamesByKind& names, NamedKind kind, std::string_view name) {
 RequestMasters MastersOfRequest(std::string_view request) {
     RequestMasters masters;
     pugi::xml_document doc;
-    if (!doc.load_buffer(request.data(), request.size(), pugi::parse_default,
-                         pugi::encoding_utf8))
+    if (!doc.load_buffer(request.data(), request.size(), pugi::parse_default, pugi::encoding_utf8))
         return masters;
     for (pugi::xpath_node found : doc.select_nodes("//TALLYMESSAGE/*")) {
         const pugi::xml_node node = found.node();
