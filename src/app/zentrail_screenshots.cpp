@@ -1,7 +1,8 @@
 // zentrail-screenshots: opens the windows of the desktop program on a prepared configuration
 // (demo database, running tally-sim), drives them as an operator would and saves pictures of
 // them: the main window, the sales window after Get Data and after an export, the closing
-// message, the question an export asks when the journal of earlier exports is missing, and the
+// message, the question an export asks when the journal of earlier exports is missing, the
+// question an export asks when Tally lacks masters, the reconcile's message, and the
 // about box.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -126,6 +127,30 @@ int main(int argc, char** argv) {
         return Save(sales, folder, "sales-listing.png") ? 0 : 1;
     }
 
+    // Sales before Item: the export asks whether to go on without the stock items Tally lacks;
+    // the picture is taken and No answered.
+    {
+        TransferWindow* early = Open(*main, "Sale ");
+        if (!early) return 1;
+        if (parser.isSet(from))
+            early->dtpFrom->setDate(QDate::fromString(parser.value(from), Qt::ISODate));
+        if (parser.isSet(to))
+            early->dtpTo->setDate(QDate::fromString(parser.value(to), Qt::ISODate));
+        Run(*early, early->cmdGetData);
+        bool askedSaved = false;
+        zentrail::ui::WhenNextModalShown([&](QWidget& box) {
+            askedSaved = Save(&box, folder, "missing-masters-question.png");
+            if (auto* question = qobject_cast<QMessageBox*>(&box))
+                question->button(QMessageBox::No)->click();
+            else
+                box.close();
+        });
+        Run(*early, early->cmdExport);
+        ok &= askedSaved;
+        early->close();
+        Settle();
+    }
+
     // The stock items first, so the sales vouchers find them.
     TransferWindow* items = Open(*main, "Item");
     if (!items) return 1;
@@ -157,6 +182,14 @@ int main(int argc, char** argv) {
     Run(*sales, sales->cmdExport);
     ok &= closingSaved;
     ok &= Save(sales, folder, "sales-after-export.png");
+    // Reconcile: the listing against the vouchers Tally now holds.
+    bool reconcileSaved = false;
+    zentrail::ui::WhenNextModalShown([&](QWidget& box) {
+        reconcileSaved = Save(&box, folder, "reconcile-message.png");
+        box.close();
+    });
+    Run(*sales, sales->reconcileButton);
+    ok &= reconcileSaved;
     // The journal moved aside: the next export sends nothing and asks; the picture is taken
     // and No answered, and the journal comes back.
     if (configPath) {

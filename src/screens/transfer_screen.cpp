@@ -577,9 +577,10 @@ std::string TransferScreen::ClosingMessage(const RunCounts& run) {
         text +=
             "\nUnconfirmed requests went out without a reply: export the range again; what Tally "
             "already holds is altered under the same voucher key, not doubled.";
-    // The headline says that the run stopped; a rule that stopped it says why here.
+    // The headline says that the run stopped; a rule that stopped it says why here, unless the
+    // headline says it whole.
     if (run.stopped && run.end != RunEnd::StoppedByOperator && run.end != RunEnd::StoppedBySignal &&
-        !run.stopReason.empty())
+        run.end != RunEnd::MastersMissing && !run.stopReason.empty())
         text += "\n" + run.stopReason;
     if (!run.reportError.empty()) text += "\nThe run report is incomplete: " + run.reportError;
     if (!run.savedFolder.empty())

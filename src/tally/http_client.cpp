@@ -183,6 +183,7 @@ HttpResult HttpClient::Exchange(const std::string& url, const std::string* body,
         result.description = "Stopped during the exchange";
     } else if (impl.replyTooLarge) {
         result.status = HttpResult::Status::Failed;
+        result.replyTooLarge = true;
         result.description = "The reply is larger than 16 MiB and was not read to its end";
     } else if (impl.replyTimedOut) {
         result.status = HttpResult::Status::Failed;

@@ -23,6 +23,8 @@ struct HttpResult {
     std::string contentType{};  // the reply's Content-Type header, when it had one
     // Every byte of the request went out, so the server may hold it whatever came back.
     bool requestSent = false;
+    // Failed because the reply grew past what one exchange reads; a smaller question may do.
+    bool replyTooLarge = false;
 };
 
 // The way requests reach Tally. The libcurl client is the program's; tests may script replies.

@@ -88,6 +88,8 @@ const char* CollectionStatusText(CollectionReply::Status status) {
             return "Tally refused the request";
         case CollectionReply::Status::Unreadable:
             return "Tally's answer is not a collection";
+        case CollectionReply::Status::TooLarge:
+            return "Tally's answer is too large for one exchange";
     }
     return "unknown";
 }
@@ -97,7 +99,9 @@ CollectionReply ParseCollectionReply(const HttpResult& http) {
         case HttpResult::Status::NotConnected:
             return Failure(CollectionReply::Status::NotRunning, http.description);
         case HttpResult::Status::Failed:
-            return Failure(CollectionReply::Status::Failed, http.description);
+            return Failure(http.replyTooLarge ? CollectionReply::Status::TooLarge
+                                              : CollectionReply::Status::Failed,
+                           http.description);
         case HttpResult::Status::Interrupted:
             return Failure(CollectionReply::Status::Stopped, http.description);
         case HttpResult::Status::Ok:

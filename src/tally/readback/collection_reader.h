@@ -14,9 +14,9 @@ namespace zentrail {
 
 // One object of an exported collection, as Tally wrote it.
 struct TallyObject {
-    std::string tag;                            // LEDGER, STOCKITEM, COMPANY, VOUCHER ...
-    std::vector<std::string> names;             // its name first, then its aliases
-    std::map<std::string, std::string> fields;  // each child element that holds only text
+    std::string tag;                                  // LEDGER, STOCKITEM, COMPANY, VOUCHER ...
+    std::vector<std::string> names;                   // its name first, then its aliases
+    std::map<std::string, std::string> fields;        // each child element that holds only text
     std::map<std::string, std::string> attributes{};  // REMOTEID, VCHTYPE ...
 };
 
@@ -30,6 +30,7 @@ struct CollectionReply {
         CompanyNotOpen,  // Tally could not select the company named in the request
         Refused,         // Tally answered with an error, or did not understand the request
         Unreadable,      // the reply is not a collection Tally exports
+        TooLarge,        // the reply grew past what one exchange reads: ask for less
     };
     Status status = Status::Failed;
     std::string description;  // what went wrong, in words, when not Read

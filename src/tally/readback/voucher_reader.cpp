@@ -1,7 +1,10 @@
 #include "tally/readback/voucher_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "common/ascii.h"
@@ -46,6 +49,50 @@ void Differs(std::vector<std::string>& out, const char* what, const std::string&
                   " in the source");
 }
 
+// Days since 1970-01-01 of a YYYYMMDD text; nothing for any other text.
+std::optional<long> DayNumber(std::string_view text) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const long y0 = std::stol(std::string(text.substr(0, 4)));
+    const unsigned m = static_cast<unsigned>(std::stol(std::string(text.substr(4, 2))));
+    const unsigned d = static_cast<unsigned>(std::stol(std::string(text.substr(6, 2))));
+    if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+    // The civil-from-days inverse of the Gregorian calendar (H. Hinnant's algorithm).
+    const long y = m <= 2 ? y0 - 1 : y0;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+struct Civil {
+    long year;
+    unsigned month, day;
+};
+
+Civil CivilOf(long days) {
+    days += 719468;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<long>(yoe) + era * 400 + (month <= 2), month, day};
+}
+
+std::string DayText(long days) {
+    const Civil civil = CivilOf(days);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04ld%02u%02u", civil.year, civil.month, civil.day);
+    return text;
+}
+
+// The first day of the month of `days`.
+long MonthStart(long days) { return days - static_cast<long>(CivilOf(days).day) + 1; }
+
 }  // namespace
 
 CollectionQuery VoucherQuery(const std::string& company, const std::string& from,
@@ -86,12 +133,48 @@ VoucherReadBack ReadVouchers(TallyTransport& transport, const std::string& url,
                              const std::string& company, const std::string& from,
                              const std::string& to, const std::atomic<bool>* stop,
                              TextEncoding encoding) {
-    CollectionReply reply =
-        ReadCollection(transport, url, VoucherQuery(company, from, to), stop, encoding);
     VoucherReadBack read;
-    read.status = reply.status;
-    read.description = std::move(reply.description);
-    if (reply.status == CollectionReply::Status::Read) read.vouchers = VouchersOf(reply.objects);
+    read.status = CollectionReply::Status::Read;
+    const std::optional<long> first = DayNumber(from), last = DayNumber(to);
+    if (!first || !last) {
+        CollectionReply reply =
+            ReadCollection(transport, url, VoucherQuery(company, from, to), stop, encoding);
+        read.status = reply.status;
+        read.description = std::move(reply.description);
+        if (reply.status == CollectionReply::Status::Read)
+            read.vouchers = VouchersOf(reply.objects);
+        return read;
+    }
+    // A year of vouchers is more than one reply holds: the period is read a month at a time,
+    // as peers that read Tally do, and a part still too large in halves, down to one day. So
+    // only one part's reply is held at once.
+    std::vector<std::pair<long, long>> parts;  // last first, taken from the back
+    for (long end = *last; end >= *first;) {
+        const long start = std::max(*first, MonthStart(end));
+        parts.emplace_back(start, end);
+        end = start - 1;
+    }
+    while (!parts.empty()) {
+        const auto [start, end] = parts.back();
+        parts.pop_back();
+        CollectionReply reply = ReadCollection(
+            transport, url, VoucherQuery(company, DayText(start), DayText(end)), stop, encoding);
+        if (reply.status == CollectionReply::Status::TooLarge && start < end) {
+            const long middle = start + (end - start) / 2;
+            parts.emplace_back(middle + 1, end);
+            parts.emplace_back(start, middle);
+            continue;
+        }
+        if (reply.status != CollectionReply::Status::Read) {
+            read.status = reply.status;
+            read.description = DayText(start) + " to " + DayText(end) + ": " + reply.description;
+            read.vouchers.clear();
+            return read;
+        }
+        std::vector<TallyVoucher> part = VouchersOf(reply.objects);
+        read.vouchers.insert(read.vouchers.end(), std::make_move_iterator(part.begin()),
+                             std::make_move_iterator(part.end()));
+    }
     return read;
 }
 

@@ -74,6 +74,77 @@ TEST(VoucherReadBack, ReadsEachVoucherByTheKeyItWasImportedUnder) {
     }
 }
 
+// A Tally with one voucher a day whose replies hold at most `largest` vouchers, as a reply past
+// the transport's limit ends.
+class DailyVouchers : public TallyTransport {
+public:
+    explicit DailyVouchers(int largest) : largest_(largest) {}
+    HttpResult Post(const std::string&, const std::string& body, std::string_view,
+                    const std::atomic<bool>*) override {
+        const std::string from = Between(body, "<SVFROMDATE>", "</SVFROMDATE>");
+        const std::string to = Between(body, "<SVTODATE>", "</SVTODATE>");
+        asked.push_back(from + "-" + to);
+        std::string vouchers;
+        int count = 0;
+        for (const std::string& day : days)
+            if (day >= from && day <= to) {
+                ++count;
+                vouchers += "<VOUCHER REMOTEID=\"k" + day + "\"><DATE>" + day + "</DATE></VOUCHER>";
+            }
+        if (count > largest_) {
+            HttpResult failed{HttpResult::Status::Failed, 0, "", "too large"};
+            failed.replyTooLarge = true;
+            return failed;
+        }
+        return {HttpResult::Status::Ok, 200,
+                "<ENVELOPE><HEADER><STATUS>1</STATUS></HEADER><BODY><DATA><COLLECTION>" + vouchers +
+                    "</COLLECTION></DATA></BODY></ENVELOPE>",
+                ""};
+    }
+    HttpResult Get(const std::string&, const std::atomic<bool>*) override { return {}; }
+
+    std::vector<std::string> days;
+    std::vector<std::string> asked;
+
+private:
+    static std::string Between(const std::string& text, const std::string& open,
+                               const std::string& close) {
+        const size_t start = text.find(open) + open.size();
+        return text.substr(start, text.find(close) - start);
+    }
+    int largest_;
+};
+
+TEST(VoucherReadBack, ALongPeriodIsReadByMonthsAndATooLargePartInHalves) {
+    DailyVouchers tally(10);
+    for (int day = 15; day <= 29; ++day) tally.days.push_back("202402" + std::to_string(day));
+    tally.days.insert(tally.days.begin(), "20240131");
+    tally.days.push_back("20240301");
+    const VoucherReadBack read =
+        ReadVouchers(tally, "http://tally", "Zentrail Demo", "20240120", "20240310", nullptr);
+    ASSERT_EQ(read.status, CollectionReply::Status::Read) << read.description;
+    std::vector<std::string> keys;
+    for (const TallyVoucher& voucher : read.vouchers) keys.push_back(voucher.key);
+    std::vector<std::string> expected;
+    for (const std::string& day : tally.days) expected.push_back("k" + day);
+    EXPECT_EQ(keys, expected);  // each once, in date order
+    // January's part, then February whole (15 > 10), its halves, a half of those, then March;
+    // 29 February counts as a day of the leap year.
+    EXPECT_EQ(tally.asked, (std::vector<std::string>{"20240120-20240131", "20240201-20240229",
+                                                     "20240201-20240215", "20240216-20240229",
+                                                     "20240216-20240222", "20240223-20240229",
+                                                     "20240301-20240310"}));
+
+    // A single day too large for one reply is no period to halve: told, nothing half read.
+    DailyVouchers tiny(0);
+    tiny.days = {"20240201"};
+    const VoucherReadBack failed =
+        ReadVouchers(tiny, "http://tally", "", "20240201", "20240202", nullptr);
+    EXPECT_EQ(failed.status, CollectionReply::Status::TooLarge);
+    EXPECT_TRUE(failed.vouchers.empty());
+    EXPECT_EQ(failed.description, "20240201 to 20240201: too large");
+}
+
 TEST(VoucherReadBack, OurRequestGivesTheVoucherAsTallyWouldListIt) {
     const std::vector<TallyVoucher> vouchers =
         VouchersOfRequest(DataFile("retailer_credit_note_voucher.xml"));
