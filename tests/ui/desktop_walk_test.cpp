@@ -117,7 +117,7 @@ private slots:
         std::optional<ScreenLook> look;
         QString title;
         QString text;
-        zentrail::ui::WhenNextModalShown([&](QWidget& window) {
+        const auto closing = [&](QWidget& window) {
             look = LookAt(window, "closing message");
             title = window.windowTitle();
             auto* box = qobject_cast<QMessageBox*>(&window);
@@ -126,8 +126,24 @@ private slots:
                 box->button(QMessageBox::Ok)->click();
             else
                 window.close();
+        };
+        // Sales before Item: the export first asks whether to go on without the stock items
+        // Tally lacks. Yes: the invoices go, and Tally's refusals are what both desktops send
+        // and receive alike.
+        bool asked = false;
+        zentrail::ui::WhenNextModalShown([&](QWidget& window) {
+            auto* box = qobject_cast<QMessageBox*>(&window);
+            if (box && box->button(QMessageBox::Yes)) {
+                asked = box->text().contains("Export anyway?");
+                zentrail::ui::WhenNextModalShown(closing, 300'000);
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            closing(window);
         });
+        // The run ends once the export that Yes started has ended too.
         QVERIFY(RunAndWait(*sales, sales->cmdExport, 300'000));
+        QVERIFY2(asked, "the export did not ask about the stock items Tally lacks");
         QVERIFY2(look.has_value(), "no closing message was shown");
         VERIFY_PAINTED(*look, "the closing message");
         QCOMPARE(title, QString("Zentrail"));

@@ -280,17 +280,16 @@ private slots:
         QCOMPARE(shown_.Boxes()[0].icon, MessageBox::Icon::Warning);
         QCOMPARE(static_cast<long>(sim.Books()["vouchers"].size()), reached);
 
-        // Again with the check box: what Tally took cleanly and holds unchanged is not sent a
-        // second time, but for the first invoice, which asks Tally whether it holds them; the
-        // invoices with differences go again.
+        // Again with the check box: what Tally took cleanly and holds unchanged, as its vouchers
+        // read back show, is not sent a second time; the invoices with differences go again.
         QVERIFY(!sales->chkSkipUnchanged->isChecked());
         sales->chkSkipUnchanged->setChecked(true);
         shown_.Clear();
         MessageBox::SetNextAnswer(QMessageBox::Ok);
         QVERIFY(RunAndWait(*sales, sales->cmdExport));
-        const long skipped = invoices - salesRun.documents.differences - 1;
+        const long skipped = invoices - salesRun.documents.differences;
         QCOMPARE(sales->Screen().LastRun().documents.skipped, skipped);
-        QCOMPARE(sales->Screen().LastRun().documents.altered, 1L);
+        QCOMPARE(sales->Screen().LastRun().documents.altered, 0L);
         QVERIFY(shown_.Boxes()[0].text.contains(QString("Skipped: %1").arg(skipped)));
     }
 
