@@ -509,7 +509,8 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
                                                        : MessageBox::Icon::Information;
     // Only the operator may decide to go on without the journal of earlier exports.
     const zentrail::RunCounts& run = screen_->LastRun();
-    if (message.closesRun && run.end == zentrail::RunEnd::JournalLost && !closeWhenDone_) {
+    const bool mayAsk = !closeWhenDone_ && !closing_;
+    if (message.closesRun && run.end == zentrail::RunEnd::JournalLost && mayAsk) {
         QString found = Text(run.journalError);
         if (!found.isEmpty()) found[0] = found[0].toUpper();  // a log line's words, as a sentence
         newJournalWanted_ = MessageBox::Question(
@@ -519,7 +520,7 @@ void TransferWindow::ShowMessage(const ScreenMessage& message) {
                 "were sent may then get a second voucher in Tally.");
         return;
     }
-    if (message.closesRun && run.end == zentrail::RunEnd::MastersMissing && !closeWhenDone_) {
+    if (message.closesRun && run.end == zentrail::RunEnd::MastersMissing && mayAsk) {
         missingMastersAccepted_ = MessageBox::Question(
             this, Text(message.title),
             Text(message.text) +
@@ -557,8 +558,11 @@ bool TransferWindow::MayClose() {
             "An export is running. Stop it after the current request and close the window?");
         asking_ = false;
         if (!Running()) {
-            // The run ended while the question was open: its closing message comes now.
+            // The run ended while the question was open: its closing message comes now, and
+            // asks nothing of an operator who is closing the window.
+            closing_ = stop;
             FinishRun();
+            closing_ = false;
             return stop;
         }
         if (stop) {
@@ -566,8 +570,9 @@ bool TransferWindow::MayClose() {
             cmdCancel->setEnabled(false);
             closeWhenDone_ = true;
         }
-    } else if (running_ == Run::GetData) {
-        // Nothing is lost by stopping a listing; the window closes once it has ended.
+    } else {
+        // Nothing is lost by stopping a listing or a reconcile; the window closes once it has
+        // ended.
         screen_->RequestStop();
         cmdCancel->setEnabled(false);
         closeWhenDone_ = true;

@@ -119,6 +119,7 @@ private:
     QThread* worker_ = nullptr;
     Run running_ = Run::GetData;
     bool closeWhenDone_ = false;
+    bool closing_ = false;  // the operator closes the window as the run's messages are shown
     // The question on closing is open: the run's messages wait for its answer, so that a box
     // never opens on top of an unanswered one.
     bool asking_ = false;

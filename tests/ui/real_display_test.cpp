@@ -252,9 +252,13 @@ private slots:
         QVERIFY(RunAndWait(*sales, sales->cmdExport));
         VERIFY_PAINTED(closing);
         QCOMPARE(closing->title, QString("Zentrail"));
-        // This Tally holds no stock items: the headline says so, never the clean run's words.
-        QVERIFY2(closing->text.contains(
-                     QRegularExpression("^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+        // This Tally holds no stock items: the export sends nothing and asks whether to go on;
+        // never the clean run's words.
+        QVERIFY2(closing->text.contains(QRegularExpression(
+                     "^Nothing was sent: \\d+ invoices need \\d+ stock items Tally lacks")),
+                 qPrintable(closing->text));
+        QVERIFY2(closing->text.endsWith("Export anyway? Tally refuses the documents that name "
+                                        "masters it lacks."),
                  qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));
@@ -298,9 +302,11 @@ private slots:
         VERIFY_PAINTED(closing);
         QVERIFY(!questionOpenBehindClosing);
         // This Tally holds no stock items: the headline says so, never the clean run's words.
-        QVERIFY2(closing->text.contains(
-                     QRegularExpression("^\\d+ of \\d+ invoices were not accepted by Tally\n")),
+        // The window closes after the run, so nothing more is asked.
+        QVERIFY2(closing->text.contains(QRegularExpression(
+                     "^Nothing was sent: \\d+ invoices need \\d+ stock items Tally lacks")),
                  qPrintable(closing->text));
+        QVERIFY2(!closing->text.contains("Export anyway?"), qPrintable(closing->text));
         QVERIFY2(closing->text.contains(QString("Documents listed: %1").arg(listed_)),
                  qPrintable(closing->text));
     }
