@@ -209,13 +209,33 @@ TEST_F(SalesFaults, AWrongCompanyEndsTheRunBeforeTheFirstRequestAndSaysSo) {
 }
 
 TEST_F(SalesFaults, AStopDuringASlowReplyEndsTheRunAtOnce) {
-    TallySimProcess sim({"--company", kCompany, "--delay-ms", "20000"});
+    // Tally keeps every import waiting (reads are answered at once), and records what it gets:
+    // the stop comes once the first import is on the wire, however long the reads before it.
+    const std::filesystem::path received =
+        std::filesystem::path(::testing::TempDir()) / ("slow-reply-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(received);
+    TallySimProcess sim(
+        {"--company", kCompany, "--delay-ms", "20000", "--record", received.string()});
     HttpClient tally;
     RecordingObserver observer;
-    auto sales = Run<SalesScreen>(ConfigFor(sim.Port()), tally, observer, [](SalesScreen& screen) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto sales = Run<SalesScreen>(ConfigFor(sim.Port()), tally, observer, [&](SalesScreen& screen) {
+        const auto importArrived = [&] {
+            std::error_code error;
+            for (const auto& file : std::filesystem::directory_iterator(received, error)) {
+                std::ifstream in(file.path(), std::ios::binary);
+                const std::string body{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
+                if (body.find("Import Data") != std::string::npos) return true;
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!importArrived() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         screen.RequestStop();
     });
+    std::filesystem::remove_all(received);
     const RunCounts& run = sales->LastRun();
     EXPECT_TRUE(run.stopped);
     // The fixed masters' request went out before the stop: Tally may hold it.
