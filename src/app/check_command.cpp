@@ -1,24 +1,17 @@
 #include "app/check_command.h"
 
 #include <iostream>
+#include <optional>
 
 #include "app/csv_output.h"
-#include "shell/db_error.h"
 
 namespace zentrail::cli {
 
 int CheckCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSignals& stop) {
     std::vector<MissingMasters> missing;
-    try {
-        missing = screen.CheckMasters();
-    } catch (const DbError& e) {
-        std::cerr << "zentrail-cli: error " << e.Number() << ": " << e.Description() << "\n";
-        return kExitProblems;
-    } catch (const std::exception& e) {
-        if (stop.Signalled()) return Stopped("check");
-        std::cerr << "zentrail-cli: " << e.what() << "\n";
-        return kExitProblems;
-    }
+    if (const std::optional<int> failed =
+            ExitOnFailure("check", stop, [&] { missing = screen.CheckMasters(); }))
+        return *failed;
     // One line a missing name, its kind first.
     std::vector<std::pair<const char*, const std::string*>> names;
     for (const MissingMasters& kind : missing)

@@ -2,24 +2,17 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "app/csv_output.h"
-#include "shell/db_error.h"
 
 namespace zentrail::cli {
 
 int JournalRebuildCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSignals& stop) {
     std::vector<TransferScreen::RebuiltRow> rows;
-    try {
-        rows = screen.RebuildJournal();
-    } catch (const DbError& e) {
-        std::cerr << "zentrail-cli: error " << e.Number() << ": " << e.Description() << "\n";
-        return kExitProblems;
-    } catch (const std::exception& e) {
-        if (stop.Signalled()) return Stopped("journal rebuild");
-        std::cerr << "zentrail-cli: " << e.what() << "\n";
-        return kExitProblems;
-    }
+    if (const std::optional<int> failed =
+            ExitOnFailure("journal rebuild", stop, [&] { rows = screen.RebuildJournal(); }))
+        return *failed;
     const auto line = [&rows](size_t at) {
         if (at == 0) return CsvLine({"number", "date", "party", "result", "voucher key"}, true);
         const TransferScreen::RebuiltRow& row = rows[at - 1];

@@ -1,24 +1,17 @@
 #include "app/reconcile_command.h"
 
 #include <iostream>
+#include <optional>
 
 #include "app/csv_output.h"
-#include "shell/db_error.h"
 
 namespace zentrail::cli {
 
 int ReconcileCommand::Run(TransferScreen& screen, CliProgress&, const StopOnSignals& stop) {
     std::vector<ReconcileEntry> entries;
-    try {
-        entries = screen.Reconcile();
-    } catch (const DbError& e) {
-        std::cerr << "zentrail-cli: error " << e.Number() << ": " << e.Description() << "\n";
-        return kExitProblems;
-    } catch (const std::exception& e) {
-        if (stop.Signalled()) return Stopped("reconcile");
-        std::cerr << "zentrail-cli: " << e.what() << "\n";
-        return kExitProblems;
-    }
+    if (const std::optional<int> failed =
+            ExitOnFailure("reconcile", stop, [&] { entries = screen.Reconcile(); }))
+        return *failed;
     const auto line = [&entries](size_t at) {
         return ReconcileCsvLine(at == 0 ? nullptr : &entries[at - 1]);
     };

@@ -4,6 +4,7 @@
 
 #include "common/platform.h"
 #include "screens/screen_registry.h"
+#include "shell/db_error.h"
 #include "shell/settings_check.h"
 
 namespace zentrail::cli {
@@ -90,6 +91,20 @@ int ScreenCommand::Execute(const GlobalOptions& global) {
     if (screen->GetDataStopped()) return Stopped("Get Data");
     if (screen->GetDataFailed()) return Fail("Get Data failed:" + screen->LogText());
     return Run(*screen, progress, stop);
+}
+
+std::optional<int> ScreenCommand::ExitOnFailure(const std::string& what, const StopOnSignals& stop,
+                                                const std::function<void()>& work) {
+    try {
+        work();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        std::cerr << "zentrail-cli: error " << e.Number() << ": " << e.Description() << "\n";
+    } catch (const std::exception& e) {
+        if (stop.Signalled()) return Stopped(what);
+        std::cerr << "zentrail-cli: " << e.what() << "\n";
+    }
+    return kExitProblems;
 }
 
 int ScreenCommand::Stopped(const std::string& what) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ protected:
     virtual int Run(TransferScreen& screen, CliProgress& progress, const StopOnSignals& stop) = 0;
     // Tells on stderr that `what` was stopped by a signal; the result is the exit status.
     static int Stopped(const std::string& what);
+    // Runs `work`; an error of the source or any other is told on stderr, a stop by a signal
+    // as Stopped(what). Gives the exit status when `work` did not run to its end.
+    static std::optional<int> ExitOnFailure(const std::string& what, const StopOnSignals& stop,
+                                            const std::function<void()>& work);
 
 private:
     std::string screenName_;

@@ -786,22 +786,24 @@ std::vector<PendingDocument> TransferScreen::PendingDocuments() {
     return pending;
 }
 
+ReadBackError TransferScreen::ReadBackFailure(const std::string& what,
+                                              CollectionReply::Status status,
+                                              const std::string& description) const {
+    return ReadBackError(what + " could not be read from Tally at " +
+                         context_.config.TallyAddress() + ": " + CollectionStatusText(status) +
+                         (description.empty() ? "" : " (" + description + ")"));
+}
+
 std::vector<ReconcileEntry> TransferScreen::Reconcile() {
     stop_ = false;
     OpenJournal(false);
     const std::string company = context_.config.strCompany;
-    const auto failed = [&](const std::string& what, const CollectionReply::Status status,
-                            const std::string& description) {
-        return ReadBackError(what + " could not be read from Tally at " +
-                             context_.config.TallyAddress() + ": " + CollectionStatusText(status) +
-                             (description.empty() ? "" : " (" + description + ")"));
-    };
     try {
         VoucherReadBack read =
             ReadVouchers(context_.tally, context_.TallyUrl(), company, TallyDateOf(dtpFrom),
                          TallyDateOf(dtpTo), &stop_, context_.RequestEncoding());
         if (read.status != CollectionReply::Status::Read)
-            throw failed("The vouchers", read.status, read.description);
+            throw ReadBackFailure("The vouchers", read.status, read.description);
         std::set<std::string> otherSourceKeys;
         for (const auto& [key, source] : keysOfOtherSources_) otherSourceKeys.insert(key);
         Reconciliation reconciliation(std::move(read.vouchers), heldDocuments_,
@@ -819,7 +821,7 @@ std::vector<ReconcileEntry> TransferScreen::Reconcile() {
                                                             .company = company},
                                                            &stop_, context_.RequestEncoding());
                     if (items.status != CollectionReply::Status::Read)
-                        throw failed("The stock items", items.status, items.description);
+                        throw ReadBackFailure("The stock items", items.status, items.description);
                     std::set<std::string> names;
                     for (const TallyObject& item : items.objects)
                         for (const std::string& name : item.names) names.insert(ascii::Lower(name));
@@ -865,10 +867,7 @@ std::vector<TransferScreen::RebuiltRow> TransferScreen::RebuildJournal() {
                      TallyDateOf(dtpFrom), TallyDateOf(dtpTo), &stop_, context_.RequestEncoding());
     if (read.status != CollectionReply::Status::Read) {
         journal_.reset();
-        throw ReadBackError("The vouchers could not be read from Tally at " +
-                            context_.config.TallyAddress() + ": " +
-                            CollectionStatusText(read.status) +
-                            (read.description.empty() ? "" : " (" + read.description + ")"));
+        throw ReadBackFailure("The vouchers", read.status, read.description);
     }
     // Tally's vouchers by type, date and number, as Tally compares them.
     const auto matchKey = [](const TallyVoucher& v) {

@@ -206,6 +206,9 @@ private:
     void CheckMastersBeforeSending();
     // Throws StopRun when stopped.
     std::vector<MissingMasters> FindMissingMasters();
+    // "WHAT could not be read from Tally at HOST:PORT: why (Tally's words)".
+    ReadBackError ReadBackFailure(const std::string& what, CollectionReply::Status status,
+                                  const std::string& description) const;
     // The export: masters, then the documents built ahead on the pipeline.
     void ExportSteps();
     // Builds the listed documents ahead on a pipeline that `walk` takes them from; with
